@@ -1,0 +1,9 @@
+#pragma once
+// The commands of varnetctl; each returns the process exit status.
+#include "cli/command_line.h"
+
+// Prints the device catalogue as the program reads it.
+int RunCatalogueCommand(const CommandLine& line);
+// Prints and checks layout files (by layout name or path; all of the
+// catalogue's when none is named). Exit status 1 when anything is wrong.
+int RunLayoutCommand(const CommandLine& line);
