@@ -36,6 +36,7 @@ public:
     void RefreshDevices() override { m_discovery->RefreshDevices(); }
     void SelectDevice() override { m_discovery->SelectDevice(); }
     void PollBattery(bool forced) override { m_discovery->PollBattery(forced); }
+    int MsUntilNextPoll() const override { return m_discovery->MsUntilNextPoll(); }
     void PollNotifications() override { m_discovery->PollNotifications(); }
     void RefreshLink() override { m_manager.Refresh(); }
     bool DevicePresent() const override { return m_discovery->DevicePresent(); }

@@ -1,5 +1,8 @@
 #include "link/device_discovery.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "link/device_events.h"
 #include "link/report_sizes.h"
 
@@ -174,6 +177,18 @@ void DeviceDiscovery::PollNotifications()
     case Notification::kKeyAction: m_host.RunKeyAction(n.value); break;
     default: break;
     }
+}
+
+int DeviceDiscovery::MsUntilNextPoll() const
+{
+    const LinkClock::TimePoint now = m_manager.Clock().Now();
+    auto left = [&](const std::optional<LinkClock::TimePoint>& last, int interval) {
+        const double rest = last ? interval - ElapsedMs(*last, now) : 0.0;
+        return rest > 0 ? int(std::ceil(rest)) : 0;
+    };
+    int ms = left(m_lastNotify, kNotifyIntervalMs);
+    if (m_connectMode.load() == 2) ms = std::min(ms, left(m_lastBattery, kBatteryIntervalMs));
+    return ms;
 }
 
 DeviceDiscovery::FirmwareCheck DeviceDiscovery::CheckFirmwareVersion(const FirmwareInfo& firmware) const

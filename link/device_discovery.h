@@ -30,6 +30,9 @@ public:
     void PollBattery(bool forced);
     // At most every 200 ms: one notify report with a 10 ms time-out.
     void PollNotifications();
+    // Worker: milliseconds until the next of the two polls is due (0 when
+    // one is due now).
+    int MsUntilNextPoll() const;
 
     bool DevicePresent() const { return m_present.load(); }
     bool DeviceOnline() const { return m_online.load(); }

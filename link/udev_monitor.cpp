@@ -1,5 +1,7 @@
 #include "link/udev_monitor.h"
 
+#include <pthread.h>
+
 #include <libudev.h>
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -66,7 +68,10 @@ bool UdevMonitor::Start()
         return false;
     }
     m_udev = u;
-    m_thread = std::thread([this, monitor] { Run(monitor); });
+    m_thread = std::thread([this, monitor] {
+        pthread_setname_np(pthread_self(), "udev-monitor");
+        Run(monitor);
+    });
     return true;
 }
 

@@ -4,7 +4,9 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <QString>
@@ -57,6 +59,35 @@ bool WriteAll(int fd, const std::string& text)
     return true;
 }
 
+// Makes way for a new socket at `path`: nothing there, or a socket of ours
+// that nobody listens on any more (removed). Anything else stays.
+bool ClearPath(const std::string& path, const sockaddr_un& a, std::string& why)
+{
+    struct stat st {};
+    if (lstat(path.c_str(), &st) < 0) {
+        if (errno == ENOENT) return true;
+        why = "cannot check " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    if (!S_ISSOCK(st.st_mode)) {
+        why = path + " exists and is not a socket; it is left alone";
+        return false;
+    }
+    if (st.st_uid != getuid()) {
+        why = path + " belongs to another user";
+        return false;
+    }
+    const int probe = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool live = probe >= 0 && connect(probe, reinterpret_cast<const sockaddr*>(&a), sizeof a) == 0;
+    if (probe >= 0) close(probe);
+    if (live) {
+        why = "another simulator listens at " + path;
+        return false;
+    }
+    unlink(path.c_str());
+    return true;
+}
+
 }  // namespace
 
 SimControlServer::SimControlServer(std::shared_ptr<SimBackend> sim) : m_sim(std::move(sim)) {}
@@ -79,14 +110,25 @@ bool SimControlServer::Start(const std::string& path, std::string* error)
     if (!Address(path, a)) return fail("socket path too long or empty: " + path);
     m_listen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (m_listen < 0) return fail(std::string("socket: ") + std::strerror(errno));
-    unlink(path.c_str());
+    if (std::string why; !ClearPath(path, a, why)) return fail(why);
     if (bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0)
         return fail("bind " + path + ": " + std::strerror(errno));
+    struct stat bound {};
+    if (chmod(path.c_str(), S_IRUSR | S_IWUSR) < 0 || lstat(path.c_str(), &bound) < 0) {
+        const std::string why = "chmod " + path + ": " + std::strerror(errno);
+        unlink(path.c_str());
+        return fail(why);
+    }
+    m_device = bound.st_dev;
+    m_inode = bound.st_ino;
     if (listen(m_listen, 8) < 0) return fail(std::string("listen: ") + std::strerror(errno));
     m_stopFd = eventfd(0, EFD_CLOEXEC);
     if (m_stopFd < 0) return fail(std::string("eventfd: ") + std::strerror(errno));
     m_path = path;
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "sim-control");
+        Run();
+    });
     return true;
 }
 
@@ -99,7 +141,8 @@ void SimControlServer::Stop()
     close(m_stopFd);
     close(m_listen);
     m_stopFd = m_listen = -1;
-    unlink(m_path.c_str());
+    struct stat now {};
+    if (lstat(m_path.c_str(), &now) == 0 && now.st_dev == m_device && now.st_ino == m_inode) unlink(m_path.c_str());
 }
 
 void SimControlServer::Run()

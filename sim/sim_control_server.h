@@ -17,8 +17,9 @@ public:
     SimControlServer(const SimControlServer&) = delete;
     SimControlServer& operator=(const SimControlServer&) = delete;
 
-    // Listens at the path (a stale socket file there is replaced); false with
-    // a message when that is impossible.
+    // Listens at the path, owner-only. A stale socket of ours there is
+    // replaced; a socket someone still listens on, another user's socket or
+    // any other kind of file is left alone and the start fails with a message.
     bool Start(const std::string& path, std::string* error = nullptr);
     void Stop();
     const std::string& Path() const { return m_path; }
@@ -31,6 +32,8 @@ private:
 
     std::shared_ptr<SimBackend> m_sim;
     std::string m_path;
+    // The socket file as bound, so that Stop removes only our own.
+    unsigned long long m_device = 0, m_inode = 0;
     int m_listen = -1;
     int m_stopFd = -1;
     std::thread m_thread;

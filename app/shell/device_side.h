@@ -19,6 +19,9 @@ public:
     virtual void PollBattery(bool forced) = 0;
     // One notification report, at most every 200 ms.
     virtual void PollNotifications() = 0;
+    // Milliseconds until one of the two polls is due (0: now); the worker
+    // rests until then when its pass had nothing else to do.
+    virtual int MsUntilNextPoll() const = 0;
     // Refresh of the HID link alone (clear the cached handle, close all,
     // open the devices, mark opened, clear busy): after the firmware updater
     // the worker waited for has ended.
@@ -41,6 +44,7 @@ public:
     void SelectDevice() override {}
     void PollBattery(bool) override {}
     void PollNotifications() override {}
+    int MsUntilNextPoll() const override { return 0; }
     void RefreshLink() override {}
     bool DevicePresent() const override { return false; }
     bool DeviceOnline() const override { return false; }

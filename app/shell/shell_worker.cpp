@@ -1,5 +1,6 @@
 #include "app/shell/shell_worker.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -26,11 +27,22 @@ ShellWorker::~ShellWorker()
 
 void ShellWorker::StartWorker()
 {
+    m_queue.SetWakeUp([this] { Wake(); });
     Start(kPeriodMs, true);
     QueueTask(ShellTask::kFirstRefresh);
 }
 
-bool ShellWorker::StopWorker() { return Stop(kStopWaitMs); }
+void ShellWorker::SetCurrentPage(int page)
+{
+    m_currentPage.store(page);
+    Wake();  // a page with live work starts it at once
+}
+
+bool ShellWorker::StopWorker()
+{
+    m_queue.SetWakeUp({});
+    return Stop(kStopWaitMs);
+}
 
 void ShellWorker::Run()
 {
@@ -45,7 +57,18 @@ void ShellWorker::Run()
             Perform(*task);
         return;
     }
-    if (m_device.DevicePresent()) IdleWork();
+    // Nothing queued: the shown page's live work, else only the polls. A
+    // pass without live work rests until the next poll is due (or a task
+    // or a page change wakes it), so an idle worker costs five short passes
+    // a second instead of thirty-three.
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_device.DevicePresent()) {
+        RestUntil(now + std::chrono::milliseconds(kLongestRestMs));
+        return;
+    }
+    if (IdleWork()) return;
+    const int ms = std::clamp(m_device.MsUntilNextPoll(), 0, kLongestRestMs);
+    RestUntil(now + std::chrono::milliseconds(ms));
 }
 
 void ShellWorker::WaitForExternalProgram(pid_t pid)
@@ -116,18 +139,29 @@ void ShellWorker::Perform(int task)
     if (dialog == WaitDialog::kMain) std::this_thread::sleep_for(std::chrono::milliseconds(kPauseAfterMainWaitMs));
 }
 
-void ShellWorker::IdleWork()
+bool ShellWorker::IdleWork()
 {
     // Linux timers and sleeps are already fine-grained: the live frames need
     // no raised timer resolution.
+    bool live = false;
     switch (m_currentPage.load()) {
-    case kLightModesPage: m_features.ReadKeyColours(); break;
-    case kPerKeyAnimationPage: m_features.LiveFrame(); break;
+    case kLightModesPage:
+        m_features.ReadKeyColours();
+        live = true;
+        break;
+    case kPerKeyAnimationPage:
+        m_features.LiveFrame();
+        live = true;
+        break;
     case kMusicPage:
-        if (m_device.DeviceOnline()) m_features.MusicFrame();
+        if (m_device.DeviceOnline()) {
+            m_features.MusicFrame();
+            live = true;
+        }
         break;
     default: break;
     }
     m_device.PollBattery(false);
     m_device.PollNotifications();
+    return live;
 }

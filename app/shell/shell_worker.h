@@ -22,6 +22,8 @@ public:
     static constexpr int kPeriodMs = 30;
     static constexpr int kStopWaitMs = 1000;
     static constexpr int kPauseAfterMainWaitMs = 100;
+    // The longest rest of an idle worker (no keyboard, or nothing due).
+    static constexpr int kLongestRestMs = 1000;
 
     ShellWorker(TaskQueue& queue, DeviceSide& device, FeatureTasks& features, ShellWindow& window);
     ~ShellWorker() override;
@@ -37,12 +39,16 @@ public:
     std::size_t PendingTasks() const { return m_queue.Size(); }
 
     // The page id of the tab shown (0 home); set by the UI thread.
-    void SetCurrentPage(int page) { m_currentPage.store(page); }
+    void SetCurrentPage(int page);
     int CurrentPage() const { return m_currentPage.load(); }
 
     // An external program (the firmware updater) to wait for at the start
     // of the next pass; 0 for none.
-    void SetWaitProcess(pid_t pid) { m_waitProcess.store(pid); }
+    void SetWaitProcess(pid_t pid)
+    {
+        m_waitProcess.store(pid);
+        Wake();
+    }
     pid_t WaitProcess() const { return m_waitProcess.load(); }
 
     // One pass. The thread calls it; tests may call it directly, except for
@@ -54,7 +60,9 @@ private:
     void WaitForExternalProgram(pid_t pid);
     void Perform(int task);
     void Drop(int task);
-    void IdleWork();
+    // The shown page's live work and the polls; true when the page had live
+    // work (the next pass then follows after the period).
+    bool IdleWork();
     bool KeyboardReady() const { return m_device.DevicePresent() && m_device.DeviceOnline(); }
 
     TaskQueue& m_queue;

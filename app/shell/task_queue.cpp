@@ -2,8 +2,19 @@
 
 void TaskQueue::Push(int task)
 {
+    std::function<void()> wakeUp;
+    {
+        const std::lock_guard lock(m_lock);
+        m_tasks.push_back(task);
+        wakeUp = m_wakeUp;
+    }
+    if (wakeUp) wakeUp();
+}
+
+void TaskQueue::SetWakeUp(std::function<void()> wakeUp)
+{
     const std::lock_guard lock(m_lock);
-    m_tasks.push_back(task);
+    m_wakeUp = std::move(wakeUp);
 }
 
 std::optional<int> TaskQueue::Pop()

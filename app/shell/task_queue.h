@@ -4,6 +4,7 @@
 // safe between the two (and between any other threads).
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -15,8 +16,12 @@ public:
     bool Empty() const;
     std::size_t Size() const;
     void Clear();
+    // Called (outside the lock) after every Push: the worker's wake-up, so
+    // that a resting worker takes the task at once.
+    void SetWakeUp(std::function<void()> wakeUp);
 
 private:
     mutable std::mutex m_lock;
     std::deque<int> m_tasks;
+    std::function<void()> m_wakeUp;
 };

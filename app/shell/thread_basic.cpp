@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include <pthread.h>
+
 namespace {
 
 int SteadyTickMs()
@@ -59,17 +61,43 @@ void CThreadBasic::Join()
     if (m_thread.joinable()) m_thread.join();
 }
 
+void CThreadBasic::Wake()
+{
+    {
+        const std::lock_guard lock(m_lock);
+        m_woken = true;
+    }
+    m_wake.notify_all();
+}
+
+void CThreadBasic::RestUntil(std::chrono::steady_clock::time_point until)
+{
+    const std::lock_guard lock(m_lock);
+    m_restUntil = until;
+}
+
 void CThreadBasic::Loop()
 {
     using clock = std::chrono::steady_clock;
+    pthread_setname_np(pthread_self(), "worker");  // seen in top and /proc
     while (m_running.load()) {
         const clock::time_point start = clock::now();
+        {
+            // A Wake from here on (say, a task queued while this pass looks
+            // at the queue) cuts the rest short.
+            const std::lock_guard lock(m_lock);
+            m_woken = false;
+            m_restUntil = {};
+        }
         Run();
         if (!m_periodic.load()) break;
-        // The rest of the period is slept; a stop wakes the sleep at once.
+        // The rest of the period is slept, then any longer rest the pass
+        // asked for; a stop wakes either at once, a Wake the second.
         std::unique_lock lock(m_lock);
-        m_wake.wait_until(lock, start + std::chrono::milliseconds(m_period.load()),
-                          [this] { return !m_running.load(); });
+        const clock::time_point periodEnd = start + std::chrono::milliseconds(m_period.load());
+        m_wake.wait_until(lock, periodEnd, [this] { return !m_running.load(); });
+        if (m_restUntil > periodEnd)
+            m_wake.wait_until(lock, m_restUntil, [this] { return !m_running.load() || m_woken; });
     }
     {
         const std::lock_guard lock(m_lock);

@@ -4,9 +4,14 @@
 // slept); the thread leaves its loop when running is cleared and signals
 // "done" after the pass in progress.
 //
+// A pass may ask for a longer rest (RestUntil) when it knows that nothing
+// is due before then; Wake ends such a rest early, so an idle thread costs no
+// wake-ups until there is work.
+//
 // A derived class stops the thread in its own destructor (Stop, then Join
 // when Stop timed out), because Run must not outlive the derived object.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -29,6 +34,10 @@ public:
     // Waits without limit for a stopped thread to end.
     void Join();
 
+    // Any thread: ends a rest asked for by RestUntil (the period still
+    // separates two passes).
+    void Wake();
+
     bool IsRunning() const { return m_running.load(); }
     int Result() const { return m_result.load(); }
     int Period() const { return m_period.load(); }
@@ -38,6 +47,9 @@ protected:
     virtual void Run() = 0;
     // For long waits inside Run: false once the thread is being stopped.
     bool KeepRunning() const { return m_running.load(); }
+    // From Run: the next pass starts no earlier than `until` (and never
+    // before the period ends), unless Wake or Stop comes first.
+    void RestUntil(std::chrono::steady_clock::time_point until);
 
 private:
     void Loop();
@@ -47,9 +59,11 @@ private:
     std::atomic<int> m_period{0};
     std::atomic<int> m_result{0};
 
-    std::mutex m_lock;              // guards m_done, orders the wake-ups
+    std::mutex m_lock;              // guards m_done, m_woken and m_restUntil
     std::condition_variable m_wake;
     bool m_done = true;             // the done event
+    bool m_woken = false;           // Wake came since the pass began
+    std::chrono::steady_clock::time_point m_restUntil{};
 
     std::mutex m_control;           // Start, Stop and Join against each other
     std::thread m_thread;

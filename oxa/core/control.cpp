@@ -147,6 +147,8 @@ void MControl::SetVisible(int visible, int repaint)
     if (visible == m_visible)
         return;
     SetControlVisible(visible);
+    if (visible && m_manager)
+        m_manager->WakeTick();  // it, or a control inside it, may animate
     if (repaint && m_parent)
         m_parent->OnControlUpdate(m_rect, 1, this);
 }
@@ -287,6 +289,13 @@ void MControl::ClearTooltip()
 {
     if (m_manager)
         m_manager->ClearTooltip();
+}
+
+void MControl::SetRunTimer(int run)
+{
+    m_runTimer = run;
+    if (run && m_manager)
+        m_manager->WakeTick();
 }
 
 void MControl::AddMTimer()

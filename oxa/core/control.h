@@ -106,7 +106,8 @@ public:
     int IsFocused() const { return m_focused; }
     int GetUpdate() const { return m_update; }
     int IsRunTimer() const { return m_runTimer; }
-    void SetRunTimer(int run) { m_runTimer = run; }
+    // Starting wakes the window's tick when it sleeps.
+    void SetRunTimer(int run);
     int UseImageECM() const { return m_imageECM; }
     int IsPressedInside() const { return m_pressedInside; }
     MControl* GetActiveChild() const { return m_activeChild; }
@@ -197,7 +198,7 @@ protected:
     int m_focused = 0;
     std::atomic<int> m_update{0};  // the cached frames are valid; cleared from any thread
     int m_animate = 0;
-    int m_runTimer = 0;
+    std::atomic<int> m_runTimer{0};
     int m_running = 0;
     int m_imageECM = 0;
     std::vector<MControl*> m_areas;

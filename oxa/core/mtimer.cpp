@@ -8,6 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
+
 #include "oxa/core/ui_lock.h"
 
 namespace OXA {
@@ -52,7 +54,10 @@ public:
             return 0;
         if (!m_thread.joinable()) {
             try {
-                m_thread = std::thread([this] { Run(); });
+                m_thread = std::thread([this] {
+                    pthread_setname_np(pthread_self(), "oxa-tick");
+                    Run();
+                });
             } catch (...) {
                 return 0;
             }
@@ -175,7 +180,8 @@ void MTimer::OnMTimer(unsigned, CString) {}
 
 unsigned MTimer::SetTimer(unsigned milliseconds, const CString& name, int flag)
 {
-    UiLock ui;
+    // The thread's own lock suffices: a new timer cannot race a handler.
+    // (Stopping takes the UI lock so that no handler of it runs afterwards.)
     return TickThread::Instance().Add(this, milliseconds, name, flag);
 }
 

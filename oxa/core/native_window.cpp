@@ -527,11 +527,17 @@ bool NativeWindow::event(QEvent* e)
     }
     switch (type) {
     case QEvent::Expose:
+        m_exposed.store(isExposed());
         if (isExposed()) {
             InvalidateAll();
             PaintNow();
+            if (m_onExposed)
+                m_onExposed();
         }
         return true;
+    case QEvent::Hide:
+        m_exposed.store(false);
+        return QWindow::event(e);
     case QEvent::UpdateRequest:
         PaintNow();
         return true;

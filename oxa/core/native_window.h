@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QRegion>
 #include <QWindow>
+#include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -71,6 +73,11 @@ public:
     void SetRoundRegion(bool enabled);
 
     bool IsMinimized() const;
+    // Whether the window is on screen (shown, not minimised or covered by
+    // the window system's hiding); readable from any thread.
+    bool IsExposedNow() const { return m_exposed.load(); }
+    // Called on the UI thread each time the window comes on screen.
+    void SetExposedHandler(std::function<void()> handler) { m_onExposed = std::move(handler); }
     // Client coordinates to screen and back.
     QPoint ToScreen(QPoint p) const { return mapToGlobal(p); }
     QPoint FromScreen(QPoint p) const { return mapFromGlobal(p); }
@@ -117,6 +124,8 @@ private:
     COLORREF m_colorKey = 0xFFFFFF;
     bool m_roundRegion = false;
     QRegion m_colorKeyRegion;
+    std::atomic<bool> m_exposed{false};
+    std::function<void()> m_onExposed;
 };
 
 // Modifier keys held at the last input event (Qt::KeyboardModifiers bits).

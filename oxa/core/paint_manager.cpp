@@ -1,5 +1,7 @@
 #include "oxa/core/paint_manager.h"
 
+#include <utility>
+
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QPainter>
@@ -45,6 +47,8 @@ void PaintManager::Init(HWND hwnd, MWindow* window)
 {
     m_hWnd = hwnd;
     m_window = window;
+    if (m_hWnd)
+        m_hWnd->SetExposedHandler([this] { WakeTick(); });
     m_destroyed = 0;
     m_overlap = 1;
     m_scrollVId = IDR_SCROLL_V;
@@ -59,6 +63,8 @@ void PaintManager::DestroyData()
         return;
     m_destroyed = 1;
     UiLock ui;
+    if (m_hWnd)
+        m_hWnd->SetExposedHandler({});
     // The balloon lives as long as its manager.
     if (g_airBladder)
         g_airBladder(this, CString(), CPoint(), 0, 0, -1);
@@ -298,9 +304,12 @@ void PaintManager::OnTimer(unsigned id)
 
 unsigned PaintManager::SetMTimer(unsigned milliseconds)
 {
-    UiLock ui;  // the tick thread reads the id
+    UiLock ui;  // no tick of this window runs meanwhile
+    std::lock_guard<std::mutex> state(m_tickStateLock);
     if (m_tickId)
         MTimer::KillTimer(m_tickId);
+    m_tickPeriod = milliseconds;
+    m_tickAsleep = false;
     m_tickId = MTimer::SetTimer(milliseconds, CString(), 0);
     return m_tickId;
 }
@@ -308,19 +317,58 @@ unsigned PaintManager::SetMTimer(unsigned milliseconds)
 void PaintManager::KillMTimer(unsigned id)
 {
     UiLock ui;
-    if (!m_tickId || (id != 0 && id != m_tickId))
+    std::lock_guard<std::mutex> state(m_tickStateLock);
+    if (id != 0 && id != m_tickId)
+        return;
+    m_tickPeriod = 0;
+    m_tickAsleep = false;
+    if (!m_tickId)
         return;
     MTimer::KillTimer(m_tickId);
     m_tickId = 0;
+}
+
+bool PaintManager::IsTickAsleep() const
+{
+    std::lock_guard<std::mutex> state(m_tickStateLock);
+    return m_tickAsleep;
+}
+
+void PaintManager::WakeTick()
+{
+    // Without the UI lock: callers may hold control locks that the tick
+    // thread takes after the UI lock.
+    std::lock_guard<std::mutex> state(m_tickStateLock);
+    if (!m_tickPeriod || m_destroyed)
+        return;
+    if (!m_tickAsleep) {
+        m_wakePending = true;  // a tick deciding to sleep right now does not
+        return;
+    }
+    m_tickAsleep = false;
+    m_tickId = MTimer::SetTimer(m_tickPeriod, CString(), 0);
+}
+
+void PaintManager::SleepTickIfIdle()
+{
+    std::lock_guard<std::mutex> state(m_tickStateLock);
+    if (std::exchange(m_wakePending, false) || !m_tickId)
+        return;
+    MTimer::KillTimer(m_tickId);
+    m_tickId = 0;
+    m_tickAsleep = true;
 }
 
 void PaintManager::AddMTimer(MControl* control)
 {
     if (!control)
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_tickLock);
-    if (std::find(m_tickControls.begin(), m_tickControls.end(), control) == m_tickControls.end())
-        m_tickControls.push_back(control);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_tickLock);
+        if (std::find(m_tickControls.begin(), m_tickControls.end(), control) == m_tickControls.end())
+            m_tickControls.push_back(control);
+    }
+    WakeTick();
 }
 
 void PaintManager::DeleteFSTimer(MControl* control)
@@ -335,12 +383,20 @@ void PaintManager::OnMTimer(unsigned id)
         return;
     std::lock_guard<std::recursive_mutex> controls(m_controlsLock);
     std::lock_guard<std::recursive_mutex> lock(m_tickLock);
+    const bool onScreen = m_hWnd && m_hWnd->IsExposedNow();
+    bool animating = false;
     const size_t count = m_tickControls.size();
-    for (size_t i = 0; i < count && i < m_tickControls.size(); ++i) {
+    for (size_t i = 0; onScreen && i < count && i < m_tickControls.size(); ++i) {
         MControl* c = m_tickControls[i];
-        if (c->IsRunTimer() && c->IsVisible() && c->IsParentVisible())
+        if (c->IsRunTimer() && c->IsVisible() && c->IsParentVisible()) {
+            animating = true;
             c->OnTimer();
+        }
     }
+    // Nothing to animate: sleep. A control started or shown meanwhile has
+    // either left a pending wake (no sleep) or restarts the tick afterwards.
+    if (!animating)
+        SleepTickIfIdle();
 }
 
 // --- focus and tooltip ------------------------------------------------------

@@ -4,6 +4,7 @@
 // routes input to them, runs their timers and ticks, shows the tooltip and
 // the message strip, and keeps the window's image cache and fonts.
 #include <QImage>
+#include <atomic>
 #include <mutex>
 #include <vector>
 
@@ -86,9 +87,17 @@ public:
     int KillTimer(MControl* control);
     void ClearTimers();
     // --- the window's tick ---------------------------------------------------
+    // The tick sleeps while no registered control animates (running, shown
+    // in a shown parent) or the window is off screen, and wakes when a
+    // control is started or shown or the window comes on screen: an idle
+    // window costs the tick thread nothing.
     unsigned SetMTimer(unsigned milliseconds);
     void KillMTimer(unsigned id = 0);
+    // The running tick's timer id; 0 when none is set or it sleeps.
     unsigned GetMTimerID() const { return m_tickId; }
+    bool IsTickAsleep() const;
+    // Any thread: restarts a sleeping tick (cheap when it runs).
+    void WakeTick();
     void AddMTimer(MControl* control);
     void DeleteFSTimer(MControl* control);
 
@@ -257,11 +266,16 @@ private:
     unsigned m_scrollVId = 0;
     unsigned m_scrollHId = 0;
 
-    unsigned m_tickId = 0;
+    void SleepTickIfIdle();
+    std::atomic<unsigned> m_tickId{0};
+    mutable std::mutex m_tickStateLock;  // the period, sleep and wake below
+    unsigned m_tickPeriod = 0;           // set by SetMTimer, 0 after KillMTimer
+    bool m_tickAsleep = false;
+    bool m_wakePending = false;
     unsigned m_timerCounter = 4096;
     COLORREF m_enabledColor = 0x808080;
     int m_overlap = 0;
-    int m_destroyed = 0;
+    std::atomic<int> m_destroyed{0};
     long long m_lastPaintUs = 0;
     CString m_tooltipFace = u"Open Sans Semibold"_qs;
 };

@@ -92,6 +92,7 @@ public:
     void SelectDevice() override { m_log.Add("select"); }
     void PollBattery(bool forced) override { m_log.Add(forced ? "battery!" : "battery"); }
     void PollNotifications() override { m_log.Add("notify"); }
+    int MsUntilNextPoll() const override { return nextPollMs.load(); }
     void RefreshLink() override { m_log.Add("link"); }
     bool DevicePresent() const override { return present.load(); }
     bool DeviceOnline() const override { return online.load(); }
@@ -99,6 +100,7 @@ public:
 
     std::atomic<bool> present{false};
     std::atomic<bool> online{false};
+    std::atomic<int> nextPollMs{0};
 
 private:
     CallLog& m_log;

@@ -189,6 +189,42 @@ TEST_F(WorkerTest, ThreadRunsPassesNoCloserThanThePeriodAndStopsAtOnce)
     EXPECT_EQ(log.Count("audio"), 1u);
 }
 
+// An idle worker rests until the next poll is due instead of passing every
+// 30 ms; a queued task and a page with live work end the rest at once.
+TEST_F(WorkerTest, IdleWorkerRestsUntilAPollIsDueAndWakesForWork)
+{
+    SetKeyboard(true, true);
+    device.nextPollMs = 200;
+    worker.SetCurrentPage(1);
+    worker.StartWorker();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    const size_t idlePasses = log.Count("notify");
+    EXPECT_GE(idlePasses, 3u);
+    EXPECT_LE(idlePasses, 8u);  // not the 33 passes of a 30 ms worker
+
+    // Resting now: a task is taken long before the next poll would be due.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const Clock::time_point queued = Clock::now();
+    worker.QueueTask(9);
+    while (log.Count("light") == 0 && ElapsedMs(queued) < 1000) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    EXPECT_LT(ElapsedMs(queued), 100);
+
+    // The light page reads the keyboard's colours every pass.
+    log.Take();
+    worker.SetCurrentPage(3);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GE(log.Count("colours"), 5u);
+    worker.SetCurrentPage(1);
+
+    // Without a keyboard it only wakes for tasks.
+    SetKeyboard(false, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    log.Take();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(log.Count("notify"), 0u);
+    EXPECT_TRUE(worker.StopWorker());
+}
+
 TEST_F(WorkerTest, WaitsForTheHandedOverProgramBeforeTheNextTask)
 {
     SetKeyboard(true, true);

@@ -10,6 +10,13 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cstring>
+
 #include "sim/sim_control_server.h"
 #include "sim/sim_setup.h"
 #include "tests/link/link_test_support.h"
@@ -47,6 +54,19 @@ std::vector<SimTraceLine> ReadTrace(const QString& path)
         if (SimTrace::ParseLine(l.toStdString(), line)) lines.push_back(line);
     }
     return lines;
+}
+
+// Leaves a socket file at `path` that nobody listens on, as a killed
+// simulator would; the closed descriptor, or -1.
+int socket_fd_bound_and_closed(const std::string& path)
+{
+    sockaddr_un a{};
+    a.sun_family = AF_UNIX;
+    std::strncpy(a.sun_path, path.c_str(), sizeof a.sun_path - 1);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) < 0) return -1;
+    close(fd);
+    return fd;
 }
 
 class VarnetctlTest : public ::testing::Test {
@@ -189,6 +209,46 @@ TEST_F(VarnetctlTest, SimCommandsDriveASimulatorThroughItsSocket)
     EXPECT_TRUE(bad.err.startsWith(u"error:"_qs));
     server.Stop();
     EXPECT_EQ(sim_({u"status"_qs}).code, 1);  // nobody listening
+}
+
+// Two simulators started with the same socket path: the second may not take
+// the first one's socket, and nothing but a stale socket of ours is removed.
+TEST_F(VarnetctlTest, SimSocketPathIsNeverTakenFromItsOwner)
+{
+    auto sim = SimBackend::Create();
+    const std::string socket = (dir.path() + u"/taken.sock"_qs).toStdString();
+    SimControlServer first(sim);
+    ASSERT_TRUE(first.Start(socket));
+    struct stat st {};
+    ASSERT_EQ(lstat(socket.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    SimControlServer second(sim);
+    std::string why;
+    EXPECT_FALSE(second.Start(socket, &why));
+    EXPECT_NE(why.find("listens"), std::string::npos) << why;
+    second.Stop();
+    std::string reply;
+    EXPECT_TRUE(SendSimCommand(socket, "status", reply)) << reply;  // the first still answers
+
+    // The first goes; its socket file with it. A file in its place stays.
+    first.Stop();
+    EXPECT_NE(lstat(socket.c_str(), &st), 0);
+    const QString notes = dir.path() + u"/notes.txt"_qs;
+    QFile file(notes);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("keep me");
+    file.close();
+    SimControlServer third(sim);
+    EXPECT_FALSE(third.Start(notes.toStdString(), &why));
+    EXPECT_NE(why.find("not a socket"), std::string::npos) << why;
+    EXPECT_EQ(QFileInfo(notes).size(), 7);
+
+    // A socket nobody listens on any more (its owner was killed) is replaced.
+    const int stale = socket_fd_bound_and_closed(socket);
+    ASSERT_GE(stale, 0);
+    SimControlServer fourth(sim);
+    EXPECT_TRUE(fourth.Start(socket, &why)) << why;
 }
 
 TEST_F(VarnetctlTest, SimServeRunsUntilAskedToQuit)

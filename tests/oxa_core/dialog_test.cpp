@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QEventLoop>
 #include <QTimer>
 #include <atomic>
@@ -51,7 +52,9 @@ TEST(DialogPaint, BackgroundFrameAndControlsReachTheSurface)
     // The screenshot is the same picture.
     const QImage shot = dlg.RenderImage();
     EXPECT_EQ(shot.convertToFormat(QImage::Format_ARGB32), surface.convertToFormat(QImage::Format_ARGB32));
-    const QString path = QDir::tempPath() + u"/oxa_dialog_shot.png"_qs;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.path() + u"/oxa_dialog_shot.png"_qs;
     EXPECT_TRUE(SaveWindowScreenshot(dlg, path));
     EXPECT_EQ(QImage(path).size(), QSize(120, 80));
 }
@@ -64,7 +67,9 @@ TEST(DialogPaint, LayeredWindowKeepsTransparencyAndFixesAlphaZeroPixels)
     bk.fill(Qt::transparent);
     QPainter(&bk).fillRect(10, 10, 20, 20, QColor(0, 200, 0));
     // A background picture with transparent corners, through the skin folder.
-    const QString folder = QDir::tempPath() + u"/oxa_layered/"_qs;
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString folder = dir.path() + u"/"_qs;
     QDir().mkpath(folder + u"skins/theme1"_qs);
     bk.save(folder + u"skins/theme1/bk.png"_qs);
     const CString old = Manager::GetProgramFolder();

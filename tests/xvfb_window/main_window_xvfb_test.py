@@ -565,9 +565,13 @@ def light_page(d):
                 "the stored brightness sent")
     if tuple(last[1:4]) != (0, 0, 0xFF) or last[0] != 1 or last[8] != 0:
         raise Failure(f"the keyboard holds {last.hex()} but the store holds {record}")
-    memory = run([d.varnetctl, "sim", "memory"], env).stdout
-    if f"light mode 1 rgb 0,0,255 colorful 0 brightness {brightness}" not in memory:
-        raise Failure(f"the simulator reports: {memory.strip()}")
+    # The keyboard takes the values when the transaction ends, a moment
+    # after the trace shows its data report.
+    expected = f"light mode 1 rgb 0,0,255 colorful 0 brightness {brightness}"
+    try:
+        poll(lambda: expected in run([d.varnetctl, "sim", "memory"], env).stdout, 20, "the keyboard's memory")
+    except Failure:
+        raise Failure(f"the simulator reports: {run([d.varnetctl, 'sim', 'memory'], env).stdout.strip()}")
     print(f"ok light page clicks reach the keyboard and the store (brightness {brightness})")
 
     if d.screen.available:
