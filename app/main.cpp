@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QTimer>
 
-#include <csignal>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -24,24 +23,13 @@
 #include "app/window/page_table.h"
 #include "app/window/virtual_keyboard_dlg.h"
 #include "oxa/core/manager.h"
+#include "platform/end_signals.h"
 #include "platform/program_folder.h"
 #include "platform/single_instance.h"
 #include "platform/user_folders.h"
+#include "store/data_store.h"
 
 namespace {
-
-volatile std::sig_atomic_t g_endRequested = 0;
-
-void OnEndSignal(int) { g_endRequested = 1; }
-
-void InstallEndSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = OnEndSignal;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 // Without a display the program still starts, on Qt's offscreen platform;
 // with one whose server cannot be reached Qt falls back to offscreen too.
@@ -176,12 +164,7 @@ int main(int argc, char** argv)
         });
     }
 
-    InstallEndSignals();
-    QTimer endWatch;
-    QObject::connect(&endWatch, &QTimer::timeout, &app, [&window] {
-        if (g_endRequested) window.PostMessageW(OXA::WM_CLOSE);
-    });
-    endWatch.start(50);
+    const EndSignals endSignals([&window] { window.PostMessageW(OXA::WM_CLOSE); });
     if (options.exitAfterMs >= 0)
         QTimer::singleShot(options.exitAfterMs, &app, [&window] { window.PostMessageW(OXA::WM_CLOSE); });
 
@@ -194,7 +177,11 @@ int main(int argc, char** argv)
     Say(u"running the main window (show mode %1)"_qs.arg(options.showMode));
     const int code = window.Run(options.showMode);
     VirtualKeyboardDlg::CloseOpen();  // it watches the device side, which ends with main
-    if (!window.WorkerStopped()) {
+    if (window.WorkerStopped()) {
+        // Closing the store checkpoints its log into the database file and
+        // removes the "-wal" and "-shm" files beside it.
+        if (!DataStore::Instance().Close()) Say(u"the store could not be closed cleanly"_qs);
+    } else {
         // A device exchange still runs after the 1000 ms shutdown allows:
         // end the process rather than destroy what the worker is using.
         std::fflush(nullptr);

@@ -1,6 +1,5 @@
 #include "link/link_clock.h"
 
-#include <sched.h>
 #include <sys/prctl.h>
 #include <time.h>
 
@@ -19,10 +18,6 @@ void LowerTimerSlack()
         lowered = true;
     }
 }
-
-// The last stretch before a deadline is waited out by yielding: a timer wake-up
-// arrives tens of microseconds late, a few percent of a 2 ms pause.
-constexpr auto kSpinMargin = std::chrono::microseconds(150);
 
 void SleepAbsolute(LinkClock::TimePoint deadline)
 {
@@ -43,13 +38,14 @@ LinkClock& LinkClock::Real()
     return clock;
 }
 
+// The pauses are minimum times the keyboard needs between reports: the
+// thread sleeps to the deadline (a wake-up a few tens of microseconds late
+// is harmless) and never spins, so pacing costs no CPU.
 void RealLinkClock::SleepUntil(TimePoint deadline)
 {
     if (Clock::now() >= deadline) return;
     LowerTimerSlack();
-    const TimePoint early = deadline - kSpinMargin;
-    if (Clock::now() < early) SleepAbsolute(early);
-    while (Clock::now() < deadline) sched_yield();
+    SleepAbsolute(deadline);
 }
 
 LinkClock::TimePoint ManualLinkClock::Now() const

@@ -485,16 +485,15 @@ std::vector<int> LightPage::KeyValues() const
     return values;
 }
 
-void LightPage::SetKeyColour(int keyValue, uint32_t colour)
+bool LightPage::SetKeyColour(int keyValue, uint32_t colour)
 {
-    if (m_picture) m_picture->SetKeyColor(keyValue, colour);
+    return m_picture && m_picture->SetKeyColor(keyValue, colour);
 }
 
-// A copy-only repaint: the picture renders afresh only when a key's colour
-// really changed since its last paint.
+// Only the recoloured keys are rendered and copied to the window.
 void LightPage::Repaint()
 {
     m_post([this] {
-        if (m_picture) m_picture->UpdateControl(0, 0);
+        if (m_picture) m_picture->RepaintChangedKeys();
     });
 }

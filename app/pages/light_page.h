@@ -78,7 +78,7 @@ public:
 
     // --- KeyColourSink (worker) ---------------------------------------------------------
     std::vector<int> KeyValues() const override;
-    void SetKeyColour(int keyValue, uint32_t colour) override;
+    bool SetKeyColour(int keyValue, uint32_t colour) override;
     void Repaint() override;
 
 private:

@@ -10,6 +10,8 @@ public:
     virtual ~KeyColourSink() = default;
     // Key values of the picture's keys, in the picture's order.
     virtual std::vector<int> KeyValues() const = 0;
-    virtual void SetKeyColour(int keyValue, uint32_t colour) = 0;  // 0x00BBGGRR
+    // True when the key's colour changed.
+    virtual bool SetKeyColour(int keyValue, uint32_t colour) = 0;  // 0x00BBGGRR
+    // Repaints the keys whose colour changed.
     virtual void Repaint() = 0;
 };

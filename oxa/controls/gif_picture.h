@@ -2,6 +2,12 @@
 // Animated GIF stretched over the control. On the window's tick (after
 // AddMTimer) it shows the next frame every fifth tick while running; the
 // delays stored in the file are not used.
+//
+// The frames are scaled to the control and converted to the window's pixel
+// format once, and the part of each frame that differs from the one before
+// is found once: a step repaints only that part, by copying.
+#include <atomic>
+#include <mutex>
 #include <vector>
 
 #include "oxa/core/control_font.h"
@@ -15,21 +21,33 @@ public:
     // Relative to the skin folder; 0 when not attached or not loadable.
     int SetImage(const CString& path, int frames) override;
     using MControlFont::SetImage;
-    int GetFrameCount() const { return int(m_frames.size()); }
-    int GetCurrentFrame() const { return m_frame; }
+    int GetFrameCount() const;
+    int GetCurrentFrame() const { return m_frame.load(); }
     // Only for pictures of more than one frame (else 0): selects frame and
     // starts (run 1) or stops the animation.
     int SetRunState(int run, int frame);
     int IsRun() const { return m_running; }
     void SetMouseMoveActive(bool active) { m_mouseActive = active; }
+    // The part of the control (control coordinates) that changes when frame
+    // `index` follows the frame before it; empty when nothing does.
+    CRect GetFrameChange(int index) const;
 
     void DrawControl(HDC& hdc, CRect paint) override;
+    void SetControlRect(CRect rect) override;
     int OnControlTimer() override;
     int OnControlMouseMove(unsigned flags, CPoint pt) override;
+    int CoversOpaquely(const CRect& rect) const override;
 
 private:
-    std::vector<QImage> m_frames;
-    int m_frame = 0;
+    // Scales the source frames to the control's size (frames lock held).
+    void PrepareFrames();
+
+    mutable std::mutex m_framesLock;  // the frames and their changes
+    std::vector<QImage> m_sources;    // as read from the file
+    std::vector<QImage> m_frames;     // at the control's size
+    std::vector<CRect> m_changes;     // per frame: what differs from the one before
+    bool m_opaque = false;            // every pixel of every frame is opaque
+    std::atomic<int> m_frame{0};
     int m_ticks = 0;
     bool m_mouseActive = false;
 };

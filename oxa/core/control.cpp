@@ -67,7 +67,12 @@ int MControl::OnCheckMouseResponse(unsigned, CPoint) { return 1; }
 long MControl::OnWindowMessage(unsigned, unsigned, long) { return 0; }
 long MControl::OnMessage(unsigned, unsigned, unsigned, long) { return 0; }
 void MControl::SetControlRect(CRect rect) { m_rect = rect; }
-void MControl::SetControlVisible(int visible) { m_visible = visible ? 1 : 0; }
+void MControl::SetControlVisible(int visible)
+{
+    m_visible = visible ? 1 : 0;
+    if (visible && m_manager)
+        m_manager->WakeTick();  // it, or a control inside it, may animate
+}
 void MControl::SetControlWndVisible(int) {}
 void MControl::SetControlEnabled(int enabled) { m_enabled = enabled ? 1 : 0; }
 int MControl::OnControlTimer() { return 0; }
@@ -94,6 +99,8 @@ int MControl::OnControlKeyDown(unsigned, unsigned, unsigned) { return 0; }
 int MControl::OnInputMethod(const CString&, const CString&) { return 0; }
 int MControl::GetInputMethodCursor(CRect&) { return 0; }
 void MControl::OnPositionChange() {}
+
+int MControl::CoversOpaquely(const CRect&) const { return 0; }
 
 void MControl::InvalidateRect(const CRect* rect, int erase)
 {
@@ -147,8 +154,6 @@ void MControl::SetVisible(int visible, int repaint)
     if (visible == m_visible)
         return;
     SetControlVisible(visible);
-    if (visible && m_manager)
-        m_manager->WakeTick();  // it, or a control inside it, may animate
     if (repaint && m_parent)
         m_parent->OnControlUpdate(m_rect, 1, this);
 }

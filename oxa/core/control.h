@@ -60,6 +60,9 @@ public:
     virtual int GetInputMethodCursor(CRect& rect);
     virtual void OnPositionChange();
     virtual void InvalidateRect(const CRect* rect, int erase);
+    // 1 when the control, as it is drawn now, paints every pixel of rect
+    // (window coordinates) opaquely: what lies beneath need not be drawn.
+    virtual int CoversOpaquely(const CRect& rect) const;
 
     // --- routing (calls the handlers above) ---------------------------------
     int OnMouseMove(unsigned flags, CPoint pt);

@@ -40,23 +40,32 @@ void PaintManager::PaintInto(QImage& surface, CRect update, bool whole)
         p.fillRect(update.ToQRect(), Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    DrawBackground(p, client);
     HDC hdc;
     hdc.painter = &p;
     hdc.surface = &surface;
     const CRect drawRect = whole ? client : update;
     // Lock order everywhere: controls, then areas.
     std::lock_guard<std::recursive_mutex> controlsLock(m_controlsLock);
-    {
+    // The topmost control that paints the whole rectangle opaquely (an
+    // animated background) hides the window background, the areas and the
+    // controls beneath it: they are not drawn.
+    size_t first = 0;
+    for (size_t i = m_controls.size(); i-- > 0;)
+        if (m_controls[i]->CoversOpaquely(update)) {
+            first = i;
+            break;
+        }
+    const bool covered = first > 0 || (!m_controls.empty() && m_controls[0]->CoversOpaquely(update));
+    if (!covered) {
+        DrawBackground(p, client);
         std::lock_guard<std::recursive_mutex> areas(m_areasLock);
         const size_t count = m_areas.size();
         for (size_t i = 0; i < count && i < m_areas.size(); ++i)
             m_areas[i]->Draw(hdc, drawRect);
     }
     {
-        std::lock_guard<std::recursive_mutex> controls(m_controlsLock);
         const size_t count = m_controls.size();
-        for (size_t i = 0; i < count && i < m_controls.size(); ++i)
+        for (size_t i = first; i < count && i < m_controls.size(); ++i)
             m_controls[i]->Draw(hdc, drawRect);
     }
     DrawCaret(hdc);

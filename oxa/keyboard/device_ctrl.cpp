@@ -72,15 +72,20 @@ void CDeviceCtrl::DrawControl(HDC& hdc, CRect)
         return;
     if (!m_update) {
         UpdateMemDC(hdc, 2 * w, h);
-        for (int i = 0; i < 2; ++i) {
-            CopyBackgroundToFrame(hdc, i);
-            QPainter p(&m_memImage);
-            p.setClipRect(i * w, 0, w, h);
-            RenderFrame(p, CRect(i * w, 0, (i + 1) * w, h), i);
-        }
+        m_framesRendered = 0;
     }
-    // Hover and press show the frame drawn one pixel right and down.
-    DrawFrameFromCache(hdc, (m_state == 1 || m_state == 2) ? 1 : 0);
+    // Hover and press show the frame drawn one pixel right and down. A frame
+    // is rendered when it is first shown: over an animated background the
+    // cache goes stale with every step, and the other frame is rarely needed.
+    const int frame = (m_state == 1 || m_state == 2) ? 1 : 0;
+    if (!(m_framesRendered & (1 << frame))) {
+        CopyBackgroundToFrame(hdc, frame);
+        QPainter p(&m_memImage);
+        p.setClipRect(frame * w, 0, w, h);
+        RenderFrame(p, CRect(frame * w, 0, (frame + 1) * w, h), frame);
+        m_framesRendered |= 1 << frame;
+    }
+    DrawFrameFromCache(hdc, frame);
 }
 
 void CDeviceCtrl::RenderFrame(QPainter& p, CRect frame, int shift)

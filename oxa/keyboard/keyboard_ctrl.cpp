@@ -117,13 +117,40 @@ void KeyboardCtrl::SetKeyCheck(int keyValue, int check)
     }
 }
 
-void KeyboardCtrl::SetKeyColor(int keyValue, COLORREF colour)
+int KeyboardCtrl::SetKeyColor(int keyValue, COLORREF colour)
 {
     KeysGuard lock(m_keysLock);
-    if (KEY_INFO* key = FindKey(keyValue); key && key->color != colour) {
-        key->color = colour;
-        MarkKeysChanged();
+    KEY_INFO* key = FindKey(keyValue);
+    if (!key || key->color == colour)
+        return 0;
+    key->color = colour;
+    m_changedKeys = m_changedKeys.United(GetRealRect(key->rect));
+    return 1;
+}
+
+void KeyboardCtrl::RepaintChangedKeys()
+{
+    CRect changed;
+    {
+        KeysGuard lock(m_keysLock);
+        changed = m_changedKeys;
     }
+    if (changed.IsRectEmpty())
+        return;
+    changed.OffsetRect(m_rect.left, m_rect.top);
+    UpdateControl(changed.Intersected(m_rect), 0, 0);  // the cache stays; the keys render in DrawControl
+}
+
+CRect KeyboardCtrl::TakeChangedKeys(CRect paint)
+{
+    const CRect changed = m_changedKeys;
+    // What lies outside this paint stays marked: the surface there is not
+    // fresh, and the repaint that was asked for will cover it.
+    paint.OffsetRect(-m_rect.left, -m_rect.top);
+    const CRect now = changed.Intersected(paint);
+    if (now == changed)
+        m_changedKeys = CRect();
+    return now;
 }
 
 void KeyboardCtrl::SetKeyDesc(int keyValue, const CString& text)

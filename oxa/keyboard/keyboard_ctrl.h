@@ -83,7 +83,9 @@ public:
 
     // --- per key, by key value: the first match; no repaint --------------------
     void SetKeyCheck(int keyValue, int check);
-    void SetKeyColor(int keyValue, COLORREF colour);
+    // 1 when the colour changed: that key alone is then rendered again by
+    // the next paint, which RepaintChangedKeys asks for.
+    int SetKeyColor(int keyValue, COLORREF colour);
     // Sets both the name and the label.
     void SetKeyDesc(int keyValue, const CString& text);
     void SetTipKey(int keyValue, const CString& line1, const CString& line2);
@@ -97,6 +99,9 @@ public:
     // rainbow 0: every key takes colour; otherwise each key whose value is
     // in the rainbow table takes its colour there.
     void SetLightModeColor(int rainbow, COLORREF colour);
+    // UI thread: repaints the keys whose colour SetKeyColor changed since the
+    // last paint (their rectangles only); nothing when none did.
+    void RepaintChangedKeys();
 
     // --- reading -------------------------------------------------------------------
     // A copy of the list; the records stay owned by the control and are valid
@@ -149,6 +154,9 @@ private:
     // The record state changed: the next paint renders afresh (callers on
     // other threads cannot mark the cache stale themselves).
     void MarkKeysChanged() { m_keysChanged.store(true, std::memory_order_release); }
+    // Takes the rectangle of the keys changed one by one (control
+    // coordinates), keys lock held by the caller.
+    CRect TakeChangedKeys(CRect paint);
     void Repaint();
 
     // Drawing (keyboard_ctrl_draw.cpp).
@@ -171,6 +179,7 @@ private:
     std::vector<std::unique_ptr<KEY_INFO>> m_keys;
     mutable std::recursive_mutex m_keysLock;
     std::atomic<bool> m_keysChanged{true};
+    CRect m_changedKeys;  // keys recoloured one by one; guarded by the keys lock
     // Read by the program from any thread; changed by input on the window's.
     std::atomic<int> m_currentKeyValue{0};
     bool m_tipsEnabled = false;

@@ -26,7 +26,7 @@ QColor Colour(ARGB c) { return QColor::fromRgba(c); }
 
 }  // namespace
 
-void KeyboardCtrl::DrawControl(HDC& hdc, CRect)
+void KeyboardCtrl::DrawControl(HDC& hdc, CRect paint)
 {
     const int w = m_rect.Width(), h = m_rect.Height();
     if (w <= 0 || h <= 0 || !hdc.surface)
@@ -34,11 +34,29 @@ void KeyboardCtrl::DrawControl(HDC& hdc, CRect)
     // Key records may have been changed by another thread since the last
     // render; that change alone makes the cached frame stale.
     const bool keysChanged = m_keysChanged.exchange(false, std::memory_order_acq_rel);
+    CRect recoloured;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_keysLock);
+        recoloured = TakeChangedKeys(paint);
+    }
     if (!m_update || keysChanged || m_memImage.width() != w || m_memImage.height() != h) {
         UpdateMemDC(hdc, w, h);
         CopyBackgroundToFrame(hdc, 0);
         QPainter p(&m_memImage);
         p.setClipRect(0, 0, w, h);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setRenderHint(QPainter::TextAntialiasing, true);
+        RenderKeyboard(p);
+    } else if (!recoloured.IsRectEmpty()) {
+        // Only the recoloured keys: their part of the frame, on the
+        // background this paint has just drawn beneath the control.
+        QPainter p(&m_memImage);
+        p.setClipRect(recoloured.ToQRect());
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        QRect under = recoloured.ToQRect();
+        under.translate(m_rect.left, m_rect.top);
+        p.drawImage(recoloured.ToQRect().topLeft(), *hdc.surface, under);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setRenderHint(QPainter::TextAntialiasing, true);
         RenderKeyboard(p);

@@ -115,6 +115,34 @@ TEST_F(ProgramTest, ASecondStartActivatesTheFirstAndEndsSilently)
     EXPECT_FALSE(QFileInfo::exists(SocketPath()));
 }
 
+// However the program ends, the store is closed: SQLite folds its log into
+// the database file and removes "-wal" and "-shm".
+TEST_F(ProgramTest, EveryEndClosesTheStore)
+{
+    const QString db = DataFolder() + u"db/vn104_datav1.db"_qs;
+    auto storeClosed = [&] {
+        return QFileInfo::exists(db) && !QFileInfo::exists(db + u"-wal"_qs) && !QFileInfo::exists(db + u"-shm"_qs);
+    };
+    // --exit-after, and the headless run that takes its pictures and ends.
+    const QStringList ends[] = {{u"--simulate"_qs, u"--exit-after"_qs, u"1500"_qs},
+                                {u"--simulate"_qs, u"--screenshots"_qs, Home() + u"/shots"_qs}};
+    for (const QStringList& args : ends) {
+        SCOPED_TRACE(qPrintable(args.join(u' ')));
+        const RunResult r = Run(args, Environment());
+        EXPECT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 0) << qPrintable(r.err);
+        EXPECT_TRUE(storeClosed()) << qPrintable(QDir(DataFolder() + u"db"_qs).entryList().join(u' '));
+    }
+    // SIGTERM once the keyboard's store is open.
+    ChildProgram p;
+    ASSERT_TRUE(p.Start(Program(), {u"--simulate"_qs, u"--exit-after"_qs, u"60000"_qs}, Environment()));
+    ASSERT_TRUE(p.WaitForError(u"keyboard connected"_qs)) << qPrintable(p.Error());
+    p.Signal(SIGTERM);
+    ASSERT_TRUE(p.WaitForEnd(10000));
+    EXPECT_EQ(p.ExitCode(), 0);
+    EXPECT_TRUE(storeClosed()) << qPrintable(QDir(DataFolder() + u"db"_qs).entryList().join(u' '));
+}
+
 TEST_F(ProgramTest, ASocketLeftByACrashedInstanceDoesNotStopTheStart)
 {
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);

@@ -1,6 +1,7 @@
 // The light page's worker side against the simulated keyboard: the active
 // effect and the side light in each connection's form, and the mirror of the
 // keyboard's own colours onto the picture.
+#include <utility>
 #include <thread>
 
 #include "features/lighting/light_mode_worker.h"
@@ -28,7 +29,10 @@ public:
         for (const auto& [code, colour] : colours) keys.push_back(code);
         return keys;
     }
-    void SetKeyColour(int keyValue, uint32_t colour) override { colours[keyValue] = colour; }
+    bool SetKeyColour(int keyValue, uint32_t colour) override
+    {
+        return std::exchange(colours[keyValue], colour) != colour;
+    }
     void Repaint() override { ++repaints; }
 
     static constexpr uint32_t kUnread = 0x00ABCDEF;
@@ -159,6 +163,9 @@ TEST_F(LightWorkerTest, MirrorGivesPictureKeysTheKeyboardsColours)
     EXPECT_EQ(picture.colours.at(0x04), 0x00123456u);
     EXPECT_EQ(picture.colours.at(0x3A), 0u);
     EXPECT_EQ(picture.colours.at(FakePicture::kNoLightKey), FakePicture::kUnread);
+    EXPECT_EQ(picture.repaints, 1);
+    // Read again, nothing has changed: no repaint.
+    EXPECT_TRUE(MirrorKeyColors(Context(), picture));
     EXPECT_EQ(picture.repaints, 1);
 }
 

@@ -200,4 +200,47 @@ TEST_F(KeyboardDrawing, AKeyChangedWithoutARepaintRequestShowsAtTheNextPaint)
     EXPECT_EQ(Pixel(dlg.RenderImage(), KeyPoint(0)), kRed);
 }
 
+// The light page's mirror recolours keys many times a second: a colour that
+// did not change asks for nothing, one that did repaints that key alone.
+TEST_F(KeyboardDrawing, RecolouredKeysAloneAreRepainted)
+{
+    kb->SetKeyboardCtrlMode(102);
+    dlg.SendMessageW(WM_PAINT, 0, 0);
+    dlg.GetSafeHwnd()->InvalidateAll();
+    dlg.SendMessageW(WM_PAINT, 0, 0);  // the whole window, cache made
+    dlg.ForgetRepaints();
+
+    EXPECT_EQ(kb->SetKeyColor(4, RGB(0, 0, 0)), 0);  // already black
+    kb->RepaintChangedKeys();
+    EXPECT_FALSE(dlg.RepaintPending());
+
+    EXPECT_EQ(kb->SetKeyColor(6, RGB(255, 0, 0)), 1);
+    EXPECT_EQ(kb->SetKeyColor(6, RGB(255, 0, 0)), 0);
+    kb->RepaintChangedKeys();
+    const QRect keyC = KeyRect(2);
+    EXPECT_EQ(dlg.GetSafeHwnd()->TakeUpdateRect(), keyC);
+    dlg.GetSafeHwnd()->Invalidate(keyC);
+    dlg.SendMessageW(WM_PAINT, 0, 0);
+    const QImage& shown = *dlg.GetPaintManager().GetPaintDC();
+    EXPECT_EQ(Pixel(shown, KeyPoint(2)), kRed);
+    EXPECT_EQ(Pixel(shown, KeyPoint(0)), 0xFF000000u);
+    EXPECT_EQ(Pixel(shown, CPoint(kPicX + 105, kPicY + 30)), kBody);  // the body between B and C
+    // The partly repainted window is the picture a whole repaint makes.
+    const QImage whole = dlg.RenderImage().convertToFormat(QImage::Format_ARGB32);
+    const QImage part = shown.convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(whole.size(), part.size());
+    int differing = 0;
+    for (int y = 0; y < whole.height(); ++y) {
+        const QRgb* a = reinterpret_cast<const QRgb*>(whole.constScanLine(y));
+        const QRgb* b = reinterpret_cast<const QRgb*>(part.constScanLine(y));
+        for (int x = 0; x < whole.width(); ++x)
+            differing += ((a[x] ^ b[x]) & 0x00FFFFFFu) != 0;  // colours; the window's alpha is its own
+    }
+    EXPECT_EQ(differing, 0);
+
+    // Painted: nothing is left to repaint.
+    kb->RepaintChangedKeys();
+    EXPECT_FALSE(dlg.RepaintPending());
+}
+
 }  // namespace

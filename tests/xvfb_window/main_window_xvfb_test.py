@@ -470,6 +470,14 @@ def receiver_link(d, env):
     return p, origin
 
 
+def expect_store_closed(env, how):
+    """The program that ended closed its store: no "-wal" or "-shm" is left."""
+    folder = os.path.join(env["XDG_DATA_HOME"], "Varnet Files", "db")
+    left = [n for n in os.listdir(folder) if n.endswith(("-wal", "-shm"))] if os.path.isdir(folder) else []
+    if left:
+        raise Failure(f"after {how} the store was not closed: {', '.join(left)} left in {folder}")
+
+
 def close_exit(d, env, p, origin):
     """exit_mode absent: choosing exit in the dialog stores 2 and ends the
     process; the next start ends on the close button without asking."""
@@ -483,6 +491,7 @@ def close_exit(d, env, p, origin):
         raise Failure(f"the program ended with code {code} after exit was chosen, expected 0")
     if settings(env).get("exit_mode") != "2":
         raise Failure(f"Varnet.ini holds exit_mode={settings(env).get('exit_mode')}, expected 2")
+    expect_store_closed(env, "exit chosen in the close dialog")
     print("ok close choice: exit ends the program and is stored")
 
     p = d.start(env, ["--simulate=101:0", "--exit-after", "300000"], "exit stored")
@@ -492,6 +501,7 @@ def close_exit(d, env, p, origin):
     code = p.wait_end(15, "close with exit stored")
     if code != 0:
         raise Failure(f"the program ended with code {code} on close, expected 0")
+    expect_store_closed(env, "the close button with exit stored")
     print("ok with exit stored the close button ends the program")
 
 
