@@ -102,6 +102,24 @@ void MControl::OnPositionChange() {}
 
 int MControl::CoversOpaquely(const CRect&) const { return 0; }
 
+CRect MControl::MarkStaleUnder(const CRect& rect, unsigned long backColor)
+{
+    if (!m_visible || !m_rect.Intersects(rect))
+        return CRect();
+    std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
+    if (!m_memImage.isNull() || m_children.empty()) {
+        // A picture of its own holds the old pixels (and the children drawn
+        // over it copied them): all of it renders again.
+        SetUpdate(0, backColor);
+        return m_memImage.isNull() ? CRect() : m_rect;
+    }
+    m_update = 0;
+    CRect extent;
+    for (MControl* child : m_children)
+        extent = extent.United(child->MarkStaleUnder(rect, backColor));
+    return extent;
+}
+
 void MControl::InvalidateRect(const CRect* rect, int erase)
 {
     if (m_manager)

@@ -125,6 +125,12 @@ public:
     void UpdateMemDC(HDC& hdc, int width, int height);
     void UpdateAnimateDC(HDC& hdc, int width, int height);
     QImage& GetMemImage() { return m_memImage; }
+    // The pixels under rect (window coordinates) changed: every shown
+    // control here (this one or one inside it) that meets rect is marked
+    // stale; returns what must be repainted for them, the whole of each one
+    // that keeps a cached frame holding the old pixels. A container without
+    // a cache of its own adds only its children.
+    CRect MarkStaleUnder(const CRect& rect, unsigned long backColor);
     QImage& GetAnimateImage() { return m_animateImage; }
     // Copies the window pixels under rect into frame `frame` of the cache.
     void CopyBackgroundToFrame(HDC& hdc, int frame);

@@ -737,10 +737,8 @@ long PaintManager::OnControlUpdate(CRect rect, int redraw, MControl* control)
                 after = true;
                 return;
             }
-            if (after && c->IsVisible() && c->GetRect().Intersects(rect)) {
-                c->SetUpdate(0, m_backColor);
-                rect = rect.United(c->GetRect());
-            }
+            if (after)
+                rect = rect.United(c->MarkStaleUnder(rect, m_backColor));
         };
         for (MControl* a : m_areas)
             widen(a);

@@ -56,6 +56,24 @@ QImage Background(int w, int h, double glow, bool home)
     return image;
 }
 
+// A frame of the home page's animation: the home background with a glow
+// that breathes behind the keyboard picture (centre of the client, a little
+// low). Only the glow's square changes from frame to frame, so a step of the
+// animation repaints that part of the window alone.
+QImage HomeFrame(int w, int h, double breath)
+{
+    QImage image = Background(w, h, 0.5, true);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF centre(w * 0.5, h * 0.53);
+    const double radius = h * 0.23;
+    QRadialGradient glow(centre, radius);
+    glow.setColorAt(0, QColor(0xEE, 0x6E, 0x01, int(16 + 48 * breath)));
+    glow.setColorAt(1, QColor(0xEE, 0x6E, 0x01, 0));
+    p.fillRect(QRectF(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius), glow);
+    return image;
+}
+
 QImage DialogBackground(int w, int h)
 {
     QImage image = Canvas(w, h);
@@ -401,7 +419,7 @@ int main(int argc, char** argv)
     Put(Background(1280, 720, 0.5, true), u"home_bkg.png"_qs);
     std::vector<QImage> frames;
     for (int i = 0; i < 8; ++i)
-        frames.push_back(Background(1280, 720, 0.5 + 0.4 * std::sin(i * M_PI / 4), true));
+        frames.push_back(HomeFrame(1280, 720, 0.5 + 0.5 * std::sin(i * M_PI / 4)));
     if (!WriteAnimatedGif(OutputFolder() + u"/main_bkg.gif"_qs, frames, 100))
         ++g_failures;
     if (!WriteAnimatedGif(OutputFolder() + u"/loading.gif"_qs, Spinner(102, 12), 80))

@@ -185,6 +185,48 @@ TEST(GifPicture, AdvancesEveryFifthTickAndWraps)
     EXPECT_EQ(gif->GetCurrentFrame(), 2);
 }
 
+// A step of the animated background repaints only what differs from the
+// frame before; everything outside that part is the same in both frames.
+TEST(GifPicture, AStepRepaintsOnlyWhereTheFrameChanged)
+{
+    const CString old = Manager::GetProgramFolder();
+    Manager::SetProgramFolder(QString::fromUtf8(VARNET_BIN_DIR) + u"/"_qs);
+    if (!QFile::exists(Manager::GetSkinFolder() + u"main_bkg.gif"_qs)) {
+        Manager::SetProgramFolder(old);
+        GTEST_SKIP() << "the skin has not been drawn";
+    }
+    NoteDialog dlg;
+    ASSERT_TRUE(dlg.Open(700, 400));
+    const CRect place(10, 20, 650, 380);  // scaled to half size, moved
+    auto* gif = dlg.Make<CGifPicture>(u"CGifPicture", 9, place);
+    ASSERT_TRUE(gif->SetImage(u"main_bkg.gif"_qs, 1));
+    Manager::SetProgramFolder(old);
+    ASSERT_GT(gif->GetFrameCount(), 1);
+    gif->SetRunState(1, 0);
+    gif->SetRunTimer(0);  // tick by hand
+    QImage before = dlg.RenderImage().convertToFormat(QImage::Format_RGB32);
+    for (int step = 1; step <= gif->GetFrameCount(); ++step) {
+        SCOPED_TRACE(step);
+        dlg.ForgetRepaints();
+        for (int i = 0; i < 5; ++i)
+            gif->OnControlTimer();
+        const int frame = step % gif->GetFrameCount();
+        ASSERT_EQ(gif->GetCurrentFrame(), frame);
+        CRect change = gif->GetFrameChange(frame);
+        change.OffsetRect(place.left, place.top);
+        EXPECT_FALSE(change.IsRectEmpty());
+        EXPECT_LT(change.Width() * change.Height(), place.Width() * place.Height());
+        EXPECT_EQ(dlg.GetSafeHwnd()->TakeUpdateRect(), change.ToQRect());
+        const QImage after = dlg.RenderImage().convertToFormat(QImage::Format_RGB32);
+        int outside = 0;
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x)
+                outside += !change.PtInRect(CPoint(x, y)) && before.pixel(x, y) != after.pixel(x, y);
+        EXPECT_EQ(outside, 0);
+        before = after;
+    }
+}
+
 TEST_F(Values, PictureModesAndFailedLoads)
 {
     skin.Strip(u"pic.png"_qs, 10, 10, {0xFFFF0000, 0xFF00FF00});

@@ -116,6 +116,29 @@ TEST_F(Repaint, PanelWidensToTheWholePanelAndItsLaterChildren)
     EXPECT_EQ(Invalid(), QRect(100, 100, 200, 150));
 }
 
+// A part of an animated background changes under a page that covers the
+// window: only the cached controls on that part are rendered again, not the
+// whole page (which keeps no picture of its own).
+TEST_F(Repaint, AChangeUnderAPageAddsOnlyTheCachedControlsItMeets)
+{
+    ProbeControl* background = Top(40, CRect(0, 0, 400, 300));
+    auto* page = new MPanel(&dlg, 50, CRect(0, 0, 400, 300));
+    dlg.GetPaintManager().AddControl(page);
+    page->SetManager(&dlg.GetPaintManager());
+    auto* met = new ProbeControl(page, 61, CRect(100, 100, 200, 150));
+    auto* apart = new ProbeControl(page, 62, CRect(20, 250, 380, 290));
+    for (ProbeControl* p : {met, apart}) {
+        page->AddChild(p);
+        p->SetManager(&dlg.GetPaintManager());
+    }
+    page->Relayout();
+    Settle();
+    background->UpdateControl(CRect(150, 120, 170, 200), 0, 0);
+    EXPECT_EQ(Invalid(), QRect(100, 100, 100, 100));  // (100,100)-(200,200)
+    EXPECT_EQ(met->GetUpdate(), 0);
+    EXPECT_EQ(apart->GetUpdate(), 1);
+}
+
 TEST_F(Repaint, HiddenPanelChildrenAreNotDrawn)
 {
     auto* panel = new MPanel(&dlg, 50, CRect(100, 100, 300, 250));
