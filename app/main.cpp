@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QTimer>
 
+#include <malloc.h>
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,8 @@
 #include "store/data_store.h"
 
 namespace {
+
+constexpr int kPictureBlockBytes = 128 * 1024;
 
 // Without a display the program still starts, on Qt's offscreen platform;
 // with one whose server cannot be reached Qt falls back to offscreen too.
@@ -66,6 +69,12 @@ void Say(const CString& line)
 
 int main(int argc, char** argv)
 {
+    // Pictures (skin, caches, animation frames) are large blocks: with a
+    // fixed threshold they are always mapped on their own and go back to the
+    // system when freed, instead of raising glibc's threshold and leaving
+    // holes in the heap that count as resident memory.
+    mallopt(M_MMAP_THRESHOLD, kPictureBlockBytes);
+
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const ShellOptions options = ParseShellOptions(arguments);

@@ -57,20 +57,9 @@ int CGifPicture::SetImage(const CString& path, int frames)
 {
     if (!m_manager || !MControlFont::SetImage(path, std::max(1, frames)))
         return 0;
-    // The cache holds the first frame; the animation frames are read here.
-    std::vector<QImage> images;
-    QImageReader reader(Manager::GetSkinFolder() + Manager::NormalizePath(path));
-    for (int i = 0; i < 10000 && reader.canRead(); ++i) {
-        QImage frame = reader.read();
-        if (frame.isNull())
-            break;
-        images.push_back(std::move(frame));
-    }
-    if (images.empty() && m_image)
-        images.push_back(*m_image);
     {
         std::lock_guard<std::mutex> lock(m_framesLock);
-        m_sources = std::move(images);
+        m_path = Manager::GetSkinFolder() + Manager::NormalizePath(path);
         PrepareFrames();
     }
     m_frame = 0;
@@ -82,27 +71,54 @@ int CGifPicture::SetImage(const CString& path, int frames)
 void CGifPicture::PrepareFrames()
 {
     m_frames.clear();
+    m_patches.clear();
+    m_patchRects.clear();
     m_changes.clear();
+    m_count = 0;
+    // The cache holds the first frame; the animation frames are read here.
+    std::vector<QImage> sources;
+    QImageReader reader(m_path);
+    for (int i = 0; i < 10000 && reader.canRead(); ++i) {
+        QImage frame = reader.read();
+        if (frame.isNull())
+            break;
+        sources.push_back(std::move(frame));
+    }
+    if (sources.empty() && m_image)
+        sources.push_back(*m_image);
+    m_count = int(sources.size());
     const int w = m_rect.Width(), h = m_rect.Height();
-    if (w <= 0 || h <= 0 || m_sources.empty())
+    if (w <= 0 || h <= 0 || sources.empty())
         return;
     m_opaque = true;
-    for (const QImage& source : m_sources)
+    for (const QImage& source : sources)
         m_opaque = m_opaque && Opaque(source);
     // The window's own format: drawing then copies without converting; an
     // opaque frame as RGB32 is copied without blending.
     const QImage::Format format = m_opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied;
-    for (const QImage& source : m_sources) {
+    std::vector<QImage> frames;
+    for (QImage& source : sources) {
         QImage frame = source.size() == QSize(w, h)
                            ? source.convertToFormat(format)
                            : source.convertToFormat(QImage::Format_ARGB32_Premultiplied)
                                  .scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                                  .convertToFormat(format);
-        m_frames.push_back(std::move(frame));
+        source = QImage();
+        frames.push_back(std::move(frame));
     }
-    const size_t n = m_frames.size();
+    const size_t n = frames.size();
     for (size_t i = 0; i < n; ++i)
-        m_changes.push_back(n > 1 ? Difference(m_frames[(i + n - 1) % n], m_frames[i]) : CRect());
+        m_changes.push_back(n > 1 ? Difference(frames[(i + n - 1) % n], frames[i]) : CRect());
+    if (!m_opaque) {
+        m_frames = std::move(frames);
+        return;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const CRect part = i == 0 ? CRect() : Difference(frames[0], frames[i]);
+        m_patchRects.push_back(part);
+        m_patches.push_back(part.IsRectEmpty() ? QImage() : frames[i].copy(part.ToQRect()));
+    }
+    m_frames.push_back(std::move(frames[0]));
 }
 
 void CGifPicture::SetControlRect(CRect rect)
@@ -111,14 +127,15 @@ void CGifPicture::SetControlRect(CRect rect)
     MControlFont::SetControlRect(rect);
     if (resized) {
         std::lock_guard<std::mutex> lock(m_framesLock);
-        PrepareFrames();
+        if (!m_path.isEmpty())
+            PrepareFrames();
     }
 }
 
 int CGifPicture::GetFrameCount() const
 {
     std::lock_guard<std::mutex> lock(m_framesLock);
-    return int(m_sources.size());
+    return m_count;
 }
 
 CRect CGifPicture::GetFrameChange(int index) const
@@ -187,14 +204,27 @@ void CGifPicture::DrawControl(HDC& hdc, CRect paint)
     std::lock_guard<std::mutex> lock(m_framesLock);
     if (m_frames.empty())
         return;
-    const QImage& frame = m_frames[size_t(std::clamp(m_frame.load(), 0, int(m_frames.size()) - 1))];
     // The part of the frame inside the paint rectangle, copied 1:1.
     const CRect part = m_rect.Intersected(paint);
     if (part.IsRectEmpty())
         return;
-    QRect source = part.ToQRect();
-    source.translate(-m_rect.left, -m_rect.top);
-    hdc.painter->drawImage(part.ToQRect().topLeft(), frame, source);
+    auto copy = [&](const QImage& image, const CRect& at) {
+        const CRect piece = part.Intersected(CRect(at.left + m_rect.left, at.top + m_rect.top, at.right + m_rect.left,
+                                                   at.bottom + m_rect.top));
+        if (piece.IsRectEmpty())
+            return;
+        QRect source = piece.ToQRect();
+        source.translate(-m_rect.left - at.left, -m_rect.top - at.top);
+        hdc.painter->drawImage(piece.ToQRect().topLeft(), image, source);
+    };
+    const int frame = m_frame.load();
+    if (!m_opaque) {
+        copy(m_frames[size_t(std::clamp(frame, 0, int(m_frames.size()) - 1))], CRect(0, 0, m_rect.Width(), m_rect.Height()));
+        return;
+    }
+    copy(m_frames[0], CRect(0, 0, m_rect.Width(), m_rect.Height()));
+    if (frame > 0 && frame < int(m_patches.size()) && !m_patches[size_t(frame)].isNull())
+        copy(m_patches[size_t(frame)], m_patchRects[size_t(frame)]);
 }
 
 }  // namespace OXA

@@ -5,7 +5,9 @@
 //
 // The frames are scaled to the control and converted to the window's pixel
 // format once, and the part of each frame that differs from the one before
-// is found once: a step repaints only that part, by copying.
+// is found once: a step repaints only that part, by copying. Opaque frames
+// are kept as the first frame whole and, for each other frame, only the part
+// in which it differs from the first.
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -39,12 +41,16 @@ public:
     int CoversOpaquely(const CRect& rect) const override;
 
 private:
-    // Scales the source frames to the control's size (frames lock held).
+    // Reads the file's frames and scales them to the control's size (frames
+    // lock held).
     void PrepareFrames();
 
     mutable std::mutex m_framesLock;  // the frames and their changes
-    std::vector<QImage> m_sources;    // as read from the file
-    std::vector<QImage> m_frames;     // at the control's size
+    CString m_path;                   // the file, read again when the size changes
+    int m_count = 0;                  // frames in the file
+    std::vector<QImage> m_frames;     // at the control's size: all, or (opaque) the first
+    std::vector<QImage> m_patches;    // opaque: per frame, its part that differs from the first
+    std::vector<CRect> m_patchRects;  // where each patch goes (control coordinates)
     std::vector<CRect> m_changes;     // per frame: what differs from the one before
     bool m_opaque = false;            // every pixel of every frame is opaque
     std::atomic<int> m_frame{0};
