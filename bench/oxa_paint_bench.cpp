@@ -30,25 +30,19 @@ using namespace OXA;
 
 namespace {
 
-// A push button: four frames rendered once (background copy, nine-slice of
-// its strip, title), then copied.
+// A push button as oxa's buttons draw: a cache of four frames (background
+// copy, nine-slice of its strip, title), each rendered the first time its
+// state is shown, then copied.
 class BenchButton : public MControlFont {
 public:
     using MControlFont::MControlFont;
     int state = 0;
     void DrawControl(HDC& hdc, CRect) override
     {
-        const int w = m_rect.Width(), h = m_rect.Height();
-        if (!m_update) {
-            UpdateMemDC(hdc, 4 * w, h);
-            for (int i = 0; i < 4; ++i) {
-                CopyBackgroundToFrame(hdc, i);
-                QPainter p(&m_memImage);
-                DrawImageStrip(p, i, CRect(i * w, 0, (i + 1) * w, h), 8);
-                MRender::DrawText(p, CRect(i * w, 0, (i + 1) * w, h), m_title, m_textColor, GetGDIFont(), 1, 4);
-            }
-        }
-        DrawFrameFromCache(hdc, state);
+        DrawCachedFrame(hdc, 4, state, [this](QPainter& p, int frame, CRect dst) {
+            DrawImageStrip(p, frame, dst, 8);
+            MRender::DrawText(p, dst, m_title, m_textColor, GetGDIFont(), 1, 4);
+        });
     }
     int OnControlMouseMove(unsigned, CPoint pt) override
     {
