@@ -40,7 +40,15 @@ void PaintManager::PaintInto(QImage& surface, CRect update, bool whole)
         p.fillRect(update.ToQRect(), Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     }
-    DrawBackground(p, client);
+    if (m_bkOpaque && m_backMode != BACK_MODE_FRAME && m_bkImage.format() == surface.format()) {
+        // An opaque picture at its own size: drawing it over the update rect
+        // is copying those lines (Qt would blend them, on its worker threads
+        // for a window-sized picture).
+        MRender::BitBlt(surface, update.left, update.top, update.Width(), update.Height(), m_bkImage, update.left,
+                        update.top);
+    } else {
+        DrawBackground(p, client);
+    }
     HDC hdc;
     hdc.painter = &p;
     hdc.surface = &surface;
