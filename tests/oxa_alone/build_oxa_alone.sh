@@ -3,7 +3,8 @@
 # the project, and builds the library: proof that oxa stands alone. Every
 # source of the library compiles with oxa/ and Qt as its only include roots,
 # and the shared library links with no undefined symbol against Qt alone.
-# Built unoptimised and without debug information, to stay cheap.
+# Built unoptimised and without debug information (the Debug flags
+# replaced), to stay cheap.
 #   build_oxa_alone.sh OXA_SOURCE_DIR BUILD_DIR [CMAKE] [GENERATOR] [CXX]
 set -euo pipefail
 source_dir=$1
@@ -15,7 +16,7 @@ cxx=${5:-c++}
 rm -rf "$build_dir"
 start=$(date +%s)
 "$cmake" -S "$source_dir" -B "$build_dir" -G "$generator" \
-  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O0 -g0" \
+  -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" \
   -DCMAKE_SHARED_LINKER_FLAGS="-Wl,--no-undefined"
 "$cmake" --build "$build_dir" --target oxa -j2
 
