@@ -1,6 +1,12 @@
 // Paint cost of an oxa dialog: 1280 x 720 with 200 buttons that carry an
 // image strip and a title. Run by hand:
 //   QT_QPA_PLATFORM=offscreen bench_oxa_paint
+// Absolute times differ from machine to machine, so the same run also
+// draws the same picture with plain QPainter calls and no cache (the
+// baseline) and ends with oxa's times as ratios of it: a full re-render
+// should cost no more than the baseline (the caches pay for what they
+// keep), a paint from the caches at most 0.15 of it. On a busy machine
+// repeat the runs (--benchmark_repetitions=7): the ratios then use medians.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -8,6 +14,11 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <unistd.h>
 
 #include "oxa/core/control_font.h"
 #include "oxa/core/dialog.h"
@@ -19,25 +30,19 @@ using namespace OXA;
 
 namespace {
 
-// A push button: four frames rendered once (background copy, nine-slice of
-// its strip, title), then copied.
+// A push button as oxa's buttons draw: a cache of four frames (background
+// copy, nine-slice of its strip, title), each rendered the first time its
+// state is shown, then copied.
 class BenchButton : public MControlFont {
 public:
     using MControlFont::MControlFont;
     int state = 0;
     void DrawControl(HDC& hdc, CRect) override
     {
-        const int w = m_rect.Width(), h = m_rect.Height();
-        if (!m_update) {
-            UpdateMemDC(hdc, 4 * w, h);
-            for (int i = 0; i < 4; ++i) {
-                CopyBackgroundToFrame(hdc, i);
-                QPainter p(&m_memImage);
-                DrawImageStrip(p, i, CRect(i * w, 0, (i + 1) * w, h), 8);
-                MRender::DrawText(p, CRect(i * w, 0, (i + 1) * w, h), m_title, m_textColor, GetGDIFont(), 1, 4);
-            }
-        }
-        DrawFrameFromCache(hdc, state);
+        DrawCachedFrame(hdc, 4, state, [this](QPainter& p, int frame, CRect dst) {
+            DrawImageStrip(p, frame, dst, 8);
+            MRender::DrawText(p, dst, m_title, m_textColor, GetGDIFont(), 1, 4);
+        });
     }
     int OnControlMouseMove(unsigned, CPoint pt) override
     {
@@ -109,6 +114,66 @@ Fixture& Shared()
     return f;
 }
 
+// The same picture with plain QPainter calls into an image of the window's
+// size, every time from scratch: the background, each button's strip frame
+// in nine slices (8-pixel borders, as the buttons draw it) and its title,
+// centred, in the buttons' font and colour.
+struct Baseline {
+    QImage target{1280, 720, QImage::Format_ARGB32_Premultiplied};
+    QImage back, strip;
+    QFont font;
+    QColor text;
+    std::vector<std::pair<QRect, QString>> buttons;
+
+    explicit Baseline(Fixture& f)
+    {
+        const QString skin = f.dir.path() + u"/skins/theme1/"_qs;
+        back = QImage(skin + u"back.png"_qs).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        strip = QImage(skin + u"btn.png"_qs).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        font = f.buttons.front()->GetGDIFont();
+        text = QColor::fromRgba(f.buttons.front()->GetTextColor());
+        for (BenchButton* b : f.buttons)
+            buttons.emplace_back(b->GetRect().ToQRect(), b->GetTitle());
+    }
+
+    // Frame 0 of the strip (40 x 30) stretched to r with 8-pixel borders.
+    void NineSlice(QPainter& p, const QRect& r) const
+    {
+        constexpr int sw = 40, sh = 30, e = 8;
+        const int xs[] = {r.left(), r.left() + e, r.right() + 1 - e}, ws[] = {e, r.width() - 2 * e, e};
+        const int ys[] = {r.top(), r.top() + e, r.bottom() + 1 - e}, hs[] = {e, r.height() - 2 * e, e};
+        const int sxs[] = {0, e, sw - e}, sws[] = {e, sw - 2 * e, e};
+        const int sys[] = {0, e, sh - e}, shs[] = {e, sh - 2 * e, e};
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col)
+                p.drawImage(QRect(xs[col], ys[row], ws[col], hs[row]), strip,
+                            QRect(sxs[col], sys[row], sws[col], shs[row]));
+    }
+
+    // Out of line, so that a profile shows it as one function.
+    __attribute__((noinline)) void Paint()
+    {
+        QPainter p(&target);
+        p.drawImage(0, 0, back);
+        p.setFont(font);
+        p.setPen(text);
+        for (const auto& [rect, title] : buttons) {
+            NineSlice(p, rect);
+            p.drawText(rect, Qt::AlignCenter | Qt::TextSingleLine, title);
+        }
+    }
+};
+
+void BM_BaselinePlainQPainter(benchmark::State& state)
+{
+    static Baseline baseline(Shared());
+    for (auto _ : state) {
+        baseline.Paint();
+        benchmark::DoNotOptimize(baseline.target.constBits());
+    }
+}
+BENCHMARK(BM_BaselinePlainQPainter)->Unit(benchmark::kMillisecond);
+
 void BM_FullPaintCached(benchmark::State& state)
 {
     Fixture& f = Shared();
@@ -142,6 +207,58 @@ void BM_HoverRepaint(benchmark::State& state)
 }
 BENCHMARK(BM_HoverRepaint)->Unit(benchmark::kMicrosecond);
 
+// The console's report, and each benchmark's processor time per iteration
+// kept for the ratios (processor time: other programs on the machine make
+// the wall clock wander): the median of its repetitions when it is
+// repeated, else its one run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // Coloured on a terminal only, as the library's own console report.
+    RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Color : OO_None) {}
+
+    std::map<std::string, double> seconds;
+
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.error_occurred || run.iterations <= 0)
+                continue;
+            const std::string& name = run.run_name.function_name;
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians[name] = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            else if (run.run_type == Run::RT_Iteration)
+                seconds[name] = run.cpu_accumulated_time / double(run.iterations);
+        }
+        for (const auto& [name, median] : medians)
+            seconds[name] = median;
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    void PrintRatios() const
+    {
+        const auto baseline = seconds.find("BM_BaselinePlainQPainter");
+        if (baseline == seconds.end() || baseline->second <= 0)
+            return;
+        std::printf("\noxa / plain QPainter without caches (%.3f ms of processor time):\n", baseline->second * 1e3);
+        const struct {
+            const char* name;
+            const char* what;
+            double target;
+        } ratios[] = {{"BM_FullPaintRendering", "full re-render", 1.0}, {"BM_FullPaintCached", "cached full paint", 0.15}};
+        for (const auto& r : ratios) {
+            const auto it = seconds.find(r.name);
+            if (it == seconds.end())
+                continue;
+            const double ratio = it->second / baseline->second;
+            std::printf("  %-18s %8.3f ms  %5.2f x  (target <= %.2f: %s)\n", r.what, it->second * 1e3, ratio, r.target,
+                        ratio <= r.target ? "met" : "NOT met");
+        }
+    }
+
+private:
+    std::map<std::string, double> medians;
+};
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -150,7 +267,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -223,6 +223,7 @@ void KeyboardDlg::ApplyLanguageTexts()
     if (m_noKeyboardText) m_noKeyboardText->SetTitle(GetText(63));
     const int position = Pages::PositionOf(m_currentPage);
     if (m_pageTitle && position > 0) m_pageTitle->SetTitle(GetText(Pages::At(position).titleText));
+    PlacePageTitle();
     SetCloseTooltip();
     for (auto& page : m_pages) page->ApplyLanguage();
     InvalidateRect(nullptr, 0);

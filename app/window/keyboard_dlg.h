@@ -129,6 +129,9 @@ private:
     void CreateHomePage(OXA::CRect client);
     void FillDeviceList();
     void SetCloseTooltip();
+    // Places the page title at its text's width and the page icon after it
+    // (again whenever the title or the keyboard's name changes).
+    void PlacePageTitle();
     void ApplyModeControls(int connectMode);
     void ShowFrameParts(bool show);
     void StartUpdater(const LayoutFile& layout);

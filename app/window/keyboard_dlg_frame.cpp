@@ -1,5 +1,9 @@
 // The main window's frame and home page: the controls, their pictures and
 // texts, and where they sit for a client size.
+#include <QFontMetrics>
+#include <algorithm>
+#include <limits>
+
 #include "app/device_link_side.h"
 #include "app/shell/language_texts.h"
 #include "app/window/control_setup.h"
@@ -190,8 +194,6 @@ void KeyboardDlg::UISize(CRect client)
     const int t = (50 - logoH) / 2;
     place(kLogo, CRect(10, t, logoW + 10, t + logoH));
     place(kCaption, CRect(g - 250, 15, g + 250, 45));
-    place(kPageTitle, CRect(logoW + 30, 10, logoW + 290, 40));
-    place(kPageIcon, CRect(320, 7, 356, 43));
     place(kClose, CRect(w - 50, 10, w - 20, 40));
     place(kMinimise, CRect(w - 100, 10, w - 70, 40));
     place(kWebsite, CRect(w - 150, 10, w - 120, 40));
@@ -209,6 +211,36 @@ void KeyboardDlg::UISize(CRect client)
     place(kVersion, CRect(10, h - 35, 210, h - 5));
     place(kCopyright, CRect(g - 300, h - 35, g + 300, h - 5));
     for (auto& page : m_pages) page->Layout(CRect(60, 60, w - 1, h - 1));
+    PlacePageTitle();
+}
+
+void KeyboardDlg::PlacePageTitle()
+{
+    if (!m_pageTitle || !m_pageIcon) return;
+    // The title starts after the logo; the page icon stands at its own place
+    // after a short title and follows a longer one. Both stay clear of the
+    // keyboard's name in the middle and of the battery and connection
+    // pictures; a title with no room left for it is elided.
+    constexpr int kGap = 12, kIconSize = 36, kIconLeft = 320;
+    const int titleLeft = (m_logo ? m_logo->GetRect().right : 10) + 20;
+    int limit = std::numeric_limits<int>::max() / 2;
+    if (m_caption) {
+        const CRect c = m_caption->GetRect();
+        const int textWidth = QFontMetrics(m_caption->GetGDIFont()).horizontalAdvance(m_caption->GetTitle());
+        limit = std::min(limit, (c.left + c.right - std::min(textWidth, c.Width())) / 2);
+    }
+    for (MControl* right : {static_cast<MControl*>(m_battery), static_cast<MControl*>(m_modePicture)})
+        if (right && !right->GetRect().IsRectEmpty()) limit = std::min(limit, right->GetRect().left);
+    limit -= kGap;
+
+    const CString title = m_pageTitle->GetTitle();
+    const QFontMetrics metrics(m_pageTitle->GetGDIFont());
+    // The ink may reach past the advance (a slanted or overhanging last glyph).
+    const int textWidth = std::max(metrics.horizontalAdvance(title), metrics.boundingRect(title).right() + 1);
+    const int titleWidth = std::clamp(textWidth, 0, std::max(0, limit - kIconSize - kGap - titleLeft));
+    m_pageTitle->SetRect(CRect(titleLeft, 10, titleLeft + titleWidth, 40));
+    const int iconLeft = std::max(kIconLeft, titleLeft + titleWidth + kGap);
+    m_pageIcon->SetRect(CRect(iconLeft, 7, iconLeft + kIconSize, 7 + kIconSize));
 }
 
 void KeyboardDlg::FillDeviceList()

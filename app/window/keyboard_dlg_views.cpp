@@ -49,6 +49,7 @@ void KeyboardDlg::LayoutLoaded(const DeviceEntry& keyboard, const LayoutFile& la
         m_keyboard = keyboard;
         m_layout = layout;
         if (m_caption) m_caption->SetTitle(keyboard.name);
+        PlacePageTitle();
         for (auto& page : m_pages) page->OnLayoutLoaded(layout);
         if (m_devicePicture) {
             m_devicePicture->SetTitle(keyboard.name);
@@ -180,6 +181,7 @@ void KeyboardDlg::SwitchPage(int position)
         const PageInfo& page = Pages::At(position);
         if (m_pageTitle) m_pageTitle->SetTitle(GetText(page.titleText));
         if (m_pageIcon) m_pageIcon->SetImage(QString::fromUtf16(page.pageIcon), 1);
+        PlacePageTitle();
         m_previousPage = position;
         m_currentPage = pageId;
         for (auto& p : m_pages)

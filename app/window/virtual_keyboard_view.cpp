@@ -1,6 +1,5 @@
 #include "app/window/virtual_keyboard_view.h"
 
-#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -177,35 +176,11 @@ void VirtualKeyboardView::LayOut()
         const double pad = std::max(3.0, 4.5 * m_scale);
         const double width = std::max(4.0, k.rect.width() - 2 * pad + 1);
         const double height = std::max(4.0, k.rect.height() - 2 * pad);
-        // A label that does not fit on one line wraps at its spaces ("Caps
+        // A label that does not fit on one line wraps at a space ("Caps
         // Lock"), then takes a smaller type; what still does not fit is elided.
-        const QStringList words = m_layoutLabels[i].split(u' ', Qt::SkipEmptyParts);
-        QString text;
-        for (double pixels = labelPixels; ; pixels -= 1) {
-            const bool last = pixels - 1 < std::max(7.0, labelPixels - 3);
-            k.font = LabelFont(pixels);
-            const QFontMetricsF metrics(k.font);
-            const QString line = words.join(u' ');
-            if (metrics.horizontalAdvance(line) <= width) {
-                text = line;
-                break;
-            }
-            bool wrapFits = words.size() > 1 && metrics.lineSpacing() * double(words.size()) <= height;
-            for (const QString& w : words) wrapFits = wrapFits && metrics.horizontalAdvance(w) <= width;
-            if (wrapFits || last) {
-                QStringList lines;
-                for (const QString& w : words) lines << metrics.elidedText(w, Qt::ElideRight, width);
-                text = wrapFits || metrics.lineSpacing() * double(words.size()) <= height
-                           ? lines.join(QChar(QChar::LineSeparator))
-                           : metrics.elidedText(line, Qt::ElideRight, width);
-                break;
-            }
-        }
-        k.label.setText(text);
-        k.label.setTextFormat(Qt::PlainText);
-        k.label.setPerformanceHint(QStaticText::AggressiveCaching);
-        k.label.prepare(QTransform(), k.font);
-        k.labelAt = QPointF(k.rect.left() + pad - 1, k.rect.top() + pad - 2);
+        k.labelBox = QRectF(k.rect.left() + pad - 1, k.rect.top() + pad - 2, width, height);
+        k.label = FitText(LabelFont(labelPixels), k.labelBox.size(), m_layoutLabels[i],
+                          int(std::max(7.0, labelPixels - 3)));
         m_keys.push_back(std::move(k));
     }
 }
@@ -283,8 +258,7 @@ void VirtualKeyboardView::DrawControl(HDC& hdc, CRect)
             p.setBrush(cap);
             p.drawRoundedRect(k.rect, radius, radius);
             p.setPen(IsLight(cap) ? QColor(0x14, 0x16, 0x1A) : QColor(0xE6, 0xE8, 0xEE));
-            p.setFont(k.font);
-            p.drawStaticText(k.labelAt, k.label);
+            DrawFittedText(p, k.labelBox, k.label, Qt::AlignLeft | Qt::AlignTop);
             p.setPen(QPen(QColor(0, 0, 0, 110), 1));
         }
         if (m_hasScreen) DrawScreen(p, status);

@@ -6,10 +6,10 @@
 // once and draws from geometry and labels prepared when the keyboard or the
 // size changes.
 #include <QImage>
-#include <QStaticText>
 #include <vector>
 
 #include "oxa/core/control.h"
+#include "oxa/core/text_fit.h"
 #include "sim/sim_backend.h"
 
 class DeviceLinkSide;
@@ -31,9 +31,8 @@ private:
         int code = 0;
         int light = 0;  // light position; 0: the key has no LED
         QRectF rect;    // window coordinates
-        QStaticText label;
-        QFont font;
-        QPointF labelAt;
+        OXA::FittedText label;  // fitted to labelBox when laid out
+        QRectF labelBox;
     };
     struct ScreenFrames {
         int slot = 0;

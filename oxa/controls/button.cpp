@@ -49,21 +49,12 @@ int MButton::CurrentFrame() const { return m_enabled ? m_state : 3; }
 
 void MButton::DrawControl(HDC& hdc, CRect)
 {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (w <= 0 || h <= 0)
-        return;
-    if (!m_update) {
-        const int frames = CacheFrames();
-        UpdateMemDC(hdc, frames * w, h);
-        for (int i = 0; i < frames; ++i) {
-            CopyBackgroundToFrame(hdc, i);
-            QPainter p(&m_memImage);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setClipRect(i * w, 0, w, h);
-            RenderFrame(p, i, CRect(i * w, 0, (i + 1) * w, h));
-        }
-    }
-    DrawFrameFromCache(hdc, CurrentFrame());
+    // Each state's frame is drawn the first time the state is shown.
+    DrawCachedFrame(hdc, CacheFrames(), CurrentFrame(), [this](QPainter& p, int frame, CRect dst) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(dst.ToQRect());
+        RenderFrame(p, frame, dst);
+    });
 }
 
 void MButton::DrawIcon(QPainter& p, int frame, CRect dst) const

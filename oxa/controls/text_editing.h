@@ -3,7 +3,7 @@
 // anchor and a caret (the selection between them), replaced within a
 // length limit without ever splitting a surrogate pair, and the keys and
 // modifier flags their key handlers read.
-#include "platform/cstring.h"
+#include "oxa/core/cstring.h"
 
 namespace OXA::TextEditing {
 

@@ -8,6 +8,41 @@
 #include "oxa/core/render.h"
 
 namespace OXA {
+namespace {
+
+// The state of a painter just begun on an image (pen, brush, font, hints,
+// composition, opacity, no clip, no transform).
+void ResetPainter(QPainter& p)
+{
+    static const struct Fresh {
+        QPen pen;
+        QBrush brush, background;
+        QFont font;
+        QPainter::RenderHints hints;
+        Qt::BGMode backgroundMode;
+        Qt::LayoutDirection direction;
+    } fresh = [] {
+        QImage image(1, 1, QImage::Format_ARGB32_Premultiplied);
+        QPainter q(&image);
+        return Fresh{q.pen(), q.brush(), q.background(), q.font(), q.renderHints(), q.backgroundMode(),
+                     q.layoutDirection()};
+    }();
+    p.resetTransform();
+    p.setClipping(false);
+    p.setPen(fresh.pen);
+    p.setBrush(fresh.brush);
+    p.setBrushOrigin(0, 0);
+    p.setBackground(fresh.background);
+    p.setBackgroundMode(fresh.backgroundMode);
+    p.setFont(fresh.font);
+    p.setRenderHints(QPainter::RenderHints::fromInt(~0), false);
+    p.setRenderHints(fresh.hints, true);
+    p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    p.setOpacity(1.0);
+    p.setLayoutDirection(fresh.direction);
+}
+
+}  // namespace
 
 MControl::MControl(MObject* parent, unsigned id, CRect rect, int visible, int enabled, int mouseResponse)
     : m_parent(parent), m_id(id), m_rect(rect), m_visible(visible ? 1 : 0), m_enabled(enabled ? 1 : 0),
@@ -384,6 +419,42 @@ void MControl::CopyBackgroundToFrame(HDC& hdc, int frame)
             std::memset(m_memImage.scanLine(y) + size_t(frameRect.left()) * 4, 0, size_t(frameRect.width()) * 4);
     }
     MRender::BitBlt(m_memImage, frame * w, 0, w, h, *hdc.surface, m_rect.left, m_rect.top);
+}
+
+void MControl::DrawCachedFrame(HDC& hdc, int frames, int frame, const FrameRenderer& render)
+{
+    const int w = m_rect.Width(), h = m_rect.Height();
+    if (w <= 0 || h <= 0 || frames <= 0)
+        return;
+    if (!m_update || m_framesDrawn.size() != size_t(frames)) {
+        UpdateMemDC(hdc, frames * w, h);
+        m_framesDrawn.assign(size_t(frames), 0);
+    }
+    if (frame >= 0 && frame < frames && !m_framesDrawn[size_t(frame)]) {
+        m_framesDrawn[size_t(frame)] = 1;
+        const CRect dst(frame * w, 0, (frame + 1) * w, h);
+        QImage* surface = hdc.surface;
+        if (hdc.painter && surface && surface->format() == m_memImage.format() &&
+            surface->rect().contains(m_rect.ToQRect())) {
+            // Drawn where it is shown, over the window pixels under the
+            // control, then kept: one copy fewer than drawing it in the
+            // cache, and no painter of its own. The painter starts from the
+            // state a new one has, moved so that dst falls on the control.
+            QPainter& p = *hdc.painter;
+            p.save();
+            ResetPainter(p);
+            p.setClipRect(m_rect.ToQRect());
+            p.translate(m_rect.left - dst.left, m_rect.top);
+            render(p, frame, dst);
+            p.restore();
+            MRender::BitBlt(m_memImage, dst.left, 0, w, h, *surface, m_rect.left, m_rect.top);
+            return;
+        }
+        CopyBackgroundToFrame(hdc, frame);
+        QPainter p(&m_memImage);
+        render(p, frame, dst);
+    }
+    DrawFrameFromCache(hdc, frame);
 }
 
 void MControl::DrawFrameFromCache(HDC& hdc, int frame)

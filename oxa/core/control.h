@@ -1,5 +1,6 @@
 #pragma once
 #include <atomic>
+#include <functional>
 // A windowless rectangle with children: geometry, visibility, the parent
 // chain for notifications and repaint requests, event routing and the cached
 // rendering every stateful control uses.
@@ -136,6 +137,13 @@ public:
     void CopyBackgroundToFrame(HDC& hdc, int frame);
     // Copies frame `frame` of the cache onto the window surface at rect.
     void DrawFrameFromCache(HDC& hdc, int frame);
+    // A cache of `frames` frames, each the control's size, drawn on demand:
+    // at update 0 the cache is emptied; a frame is drawn (over the window
+    // pixels under the control, by render with a painter on the cache and
+    // the frame's rect in it) the first time it is shown after that, then
+    // copied. A re-render thus draws the one frame shown, not every state.
+    using FrameRenderer = std::function<void(QPainter& p, int frame, CRect dst)>;
+    void DrawCachedFrame(HDC& hdc, int frames, int frame, const FrameRenderer& render);
 
     // --- tree ----------------------------------------------------------------
     MControl* GetControl(unsigned id);
@@ -216,6 +224,7 @@ protected:
     std::recursive_mutex m_childrenLock;
     MControl* m_activeChild = nullptr;
     QImage m_memImage;
+    std::vector<char> m_framesDrawn;  // DrawCachedFrame: the frames of m_memImage drawn since it was emptied
     QImage m_animateImage;
     CString m_tooltip;
     int m_cursor = -1;  // Qt::CursorShape, -1 for none

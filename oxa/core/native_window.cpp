@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QInputMethodEvent>
@@ -174,6 +175,20 @@ bool NativeWindow::HasUpdate() const
     return !m_updateRegion.isEmpty();
 }
 
+namespace {
+
+// The back buffer takes the surface's lines as they are: premultiplied
+// pixels into an RGB32 or premultiplied image of the same scale, rect
+// inside both.
+bool CanCopyLines(const QImage& surface, const QImage& buffer, const QRect& r)
+{
+    return surface.format() == QImage::Format_ARGB32_Premultiplied &&
+           (buffer.format() == QImage::Format_RGB32 || buffer.format() == QImage::Format_ARGB32_Premultiplied) &&
+           buffer.devicePixelRatio() == 1.0 && surface.rect().contains(r) && buffer.rect().contains(r);
+}
+
+}  // namespace
+
 void NativeWindow::Present(const QImage& surface, const QRect& rect)
 {
     if (m_colorKeyEnabled)
@@ -189,7 +204,18 @@ void NativeWindow::Present(const QImage& surface, const QRect& rect)
         return;
     m_backingStore->beginPaint(QRegion(r));
     QPaintDevice* device = m_backingStore->paintDevice();
-    if (device) {
+    QImage* buffer = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    if (buffer && CanCopyLines(surface, *buffer, r)) {
+        // QPainter hands a window-sized copy to Qt's worker threads, whose
+        // hand-overs cost more than the copy itself; a Source copy of
+        // premultiplied pixels into an RGB32 or premultiplied image stores
+        // them unchanged, so the lines are copied as they are.
+        const qsizetype from = surface.bytesPerLine(), to = buffer->bytesPerLine();
+        const uchar* s = surface.constBits() + r.top() * from + qsizetype(r.left()) * 4;
+        uchar* d = buffer->bits() + r.top() * to + qsizetype(r.left()) * 4;
+        for (int y = 0; y < r.height(); ++y, s += from, d += to)
+            std::memcpy(d, s, size_t(r.width()) * 4);
+    } else if (device) {
         QPainter p(device);
         p.setCompositionMode(QPainter::CompositionMode_Source);
         p.drawImage(r.topLeft(), surface, r);

@@ -84,6 +84,7 @@ void PaintManager::DestroyData()
     delete m_tooltipWnd;
     m_tooltipWnd = nullptr;
     m_bkImage = QImage();
+    m_bkOpaque = false;
     m_surface = QImage();
     ClearImgResInfo();
     ClearTempFont();
@@ -109,6 +110,7 @@ void PaintManager::SetBackMode(int mode, int border)
 int PaintManager::LoadBKImage(const CString& relativePath)
 {
     m_bkImage = MRender::LoadImage(Manager::GetSkinFolder() + Manager::NormalizePath(relativePath));
+    m_bkOpaque = MRender::IsOpaque(m_bkImage);
     Invalidate();
     return m_bkImage.isNull() ? 0 : 1;
 }
@@ -116,6 +118,7 @@ int PaintManager::LoadBKImage(const CString& relativePath)
 int PaintManager::LoadBKImage(unsigned resourceId, const CString& type)
 {
     m_bkImage = MRender::LoadImageFromIDResource(resourceId, type, 1);
+    m_bkOpaque = MRender::IsOpaque(m_bkImage);
     Invalidate();
     return m_bkImage.isNull() ? 0 : 1;
 }

@@ -229,6 +229,7 @@ private:
     COLORREF m_backColor = 0x050505;
     COLORREF m_frameColor = 0x575757;
     QImage m_bkImage;
+    bool m_bkOpaque = false;  // every pixel of m_bkImage is opaque: drawn as a plain copy
     int m_backMode = BACK_MODE_NORMAL;
     int m_backBorder = 0;
     int m_layered = 0;

@@ -57,7 +57,15 @@ void PaintManager::PaintInto(QImage& surface, CRect update, bool whole)
         }
     const bool covered = first > 0 || (!m_controls.empty() && m_controls[0]->CoversOpaquely(update));
     if (!covered) {
-        DrawBackground(p, client);
+        if (m_bkOpaque && m_backMode != BACK_MODE_FRAME && m_bkImage.format() == surface.format()) {
+            // An opaque picture at its own size: drawing it over the update
+            // rect is copying those lines (Qt would blend them, on its worker
+            // threads for a window-sized picture).
+            MRender::BitBlt(surface, update.left, update.top, update.Width(), update.Height(), m_bkImage, update.left,
+                            update.top);
+        } else {
+            DrawBackground(p, client);
+        }
         std::lock_guard<std::recursive_mutex> areas(m_areasLock);
         const size_t count = m_areas.size();
         for (size_t i = 0; i < count && i < m_areas.size(); ++i)

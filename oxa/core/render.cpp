@@ -42,6 +42,26 @@ QImage MRender::LoadImage(const CString& path)
     return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
+bool MRender::IsOpaque(const QImage& image)
+{
+    if (image.isNull())
+        return false;
+    if (!image.hasAlphaChannel())
+        return true;
+    const QImage argb = image.format() == QImage::Format_ARGB32_Premultiplied || image.format() == QImage::Format_ARGB32
+                            ? image
+                            : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < argb.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        QRgb all = 0xFF000000u;
+        for (int x = 0; x < argb.width(); ++x)
+            all &= line[x];
+        if ((all & 0xFF000000u) != 0xFF000000u)
+            return false;
+    }
+    return true;
+}
+
 QImage* MRender::LoadImageFromFile(const CString& path)
 {
     QImage image = LoadImage(path);
@@ -369,11 +389,12 @@ void MRender::BitBlt(QImage& dst, int x, int y, int width, int height, const QIm
     height = std::min({height, src.height() - sy, dst.height() - y});
     if (width <= 0 || height <= 0)
         return;
-    for (int row = 0; row < height; ++row) {
-        const uchar* s = src.constScanLine(sy + row) + size_t(sx) * 4;
-        uchar* d = dst.scanLine(y + row) + size_t(x) * 4;
+    // The lines' addresses once (scanLine would check for a detach per line).
+    const qsizetype srcStride = src.bytesPerLine(), dstStride = dst.bytesPerLine();
+    const uchar* s = src.constBits() + sy * srcStride + qsizetype(sx) * 4;
+    uchar* d = dst.bits() + y * dstStride + qsizetype(x) * 4;
+    for (int row = 0; row < height; ++row, s += srcStride, d += dstStride)
         std::memmove(d, s, size_t(width) * 4);
-    }
 }
 
 void MRender::AlphaBlend(QPainter& g, CRect dst, const QImage& src, CRect srcRect, int alpha)

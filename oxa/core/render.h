@@ -29,6 +29,8 @@ class OXA_API MRender {
 public:
     // Decoded picture (any Qt-readable format) or a null image.
     static QImage LoadImage(const CString& path);
+    // True when the image is not null and no pixel of it is transparent at all.
+    static bool IsOpaque(const QImage& image);
     // The same as a new object the caller owns, or null.
     static QImage* LoadImageFromFile(const CString& path);
     // Scaled to width x height (own size when both are 0); null on failure.

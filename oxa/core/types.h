@@ -1,10 +1,8 @@
 #pragma once
 // Basic value types shared by every oxa interface.
-#include <QString>
 #include <cstdint>
 
-// UTF-16, implicitly shared; the program defines the same alias.
-using CString = QString;
+#include "oxa/core/cstring.h"
 
 namespace OXA {
 

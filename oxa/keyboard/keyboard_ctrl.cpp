@@ -90,6 +90,7 @@ void KeyboardCtrl::ClearItem()
 {
     KeysGuard lock(m_keysLock);
     m_keys.clear();
+    m_capTexts.clear();
     MarkKeysChanged();
 }
 

@@ -4,7 +4,9 @@
 // checked, hovered, selected and locked keys behind a picture with
 // transparent caps (101), shows every key in its own colour with optional
 // selection frames and a drag rectangle (102), only the colours (103), or
-// nothing (20, which only changes the click rules).
+// nothing (20, which only changes the click rules). In mode 100 each cap's
+// name is fitted to its cap (smaller, wrapped, elided; see text_fit.h); in
+// the other modes the names are part of the picture.
 //
 // The key records are handed out by pointer and may be read and changed by
 // another thread (the program's worker writes key colours while the window
@@ -18,6 +20,7 @@
 #include <vector>
 
 #include "oxa/core/panel.h"
+#include "oxa/core/text_fit.h"
 
 class QPainter;
 
@@ -111,6 +114,12 @@ public:
     int GetCurrentKeyValue() const { return m_currentKeyValue; }
     // A key rect moved by the picture offsets.
     CRect GetRealRect(CRect keyRect) const;
+    // Where mode 100 draws the key's name, in control coordinates (the box,
+    // without the shadow's pixel), and the name as fitted there; an empty
+    // box for an index outside the list. Fits the name when the cached fit
+    // no longer matches it (keys lock taken).
+    CRect GetCapTextBox(int index);
+    FittedText GetCapText(int index);
     std::recursive_mutex& KeysLock() { return m_keysLock; }
 
     int GetKeyboardCtrlMode() const { return m_mode; }
@@ -164,6 +173,11 @@ private:
     void DrawPicture(QPainter& p) const;
     void DrawCaps(QPainter& p);
     void DrawCap(QPainter& p, const KEY_INFO& key, CRect rect);
+    // The box the key's name goes in on a cap drawn at rect.
+    static CRect CapTextBox(const KEY_INFO& key, CRect rect);
+    // The key's name fitted to box, from the cache while the name, the box
+    // and the font are those it was fitted for (keys lock held).
+    const FittedText& CapText(const KEY_INFO& key, CRect box);
     void DrawKeyFrame(QPainter& p, int index, ARGB colour, int width) const;
     void DrawSelectionRect(HDC& hdc) const;
     const QFont& CapFont();
@@ -200,6 +214,15 @@ private:
     ARGB m_keyboardColor = 0xFFFFFFFFu;
     QFont m_capFont;
     bool m_hasCapFont = false;
+    // Mode 100: each key's name as fitted to its cap, by key index, so that
+    // a render measures and shapes no name again (keys lock held).
+    struct CapTextCache {
+        CString name;
+        CSize box;
+        QFont font;
+        FittedText fit;
+    };
+    std::vector<CapTextCache> m_capTexts;
     std::unique_ptr<CKeyboardTips> m_tips;
 };
 

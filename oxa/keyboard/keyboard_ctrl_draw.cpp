@@ -4,10 +4,12 @@
 // cache.
 #include <QPainter>
 #include <QPen>
+#include <algorithm>
 
 #include "oxa/core/font_collection.h"
 #include "oxa/core/manager.h"
 #include "oxa/core/render.h"
+#include "oxa/core/text_fit.h"
 #include "oxa/keyboard/keyboard_ctrl.h"
 
 namespace OXA {
@@ -20,6 +22,7 @@ constexpr ARGB kLockFrame = 0xFFFF0000u;
 constexpr ARGB kLightFrame = 0xFFFFFFFFu;
 constexpr ARGB kSelectionRect = 0xFF4CFF29u;
 constexpr int kCapFontSize = 10;
+constexpr int kCapFontFloor = 7;  // names that need a smaller size go no smaller
 constexpr int kIconBand = 20;  // the icon's top sits this far above the key's bottom
 
 QColor Colour(ARGB c) { return QColor::fromRgba(c); }
@@ -155,17 +158,47 @@ void KeyboardCtrl::DrawCaps(QPainter& p)
     }
 }
 
+CRect KeyboardCtrl::CapTextBox(const KEY_INFO& key, CRect r)
+{
+    // Inside the cap's fill (one pixel in), a pixel of air on each side, and
+    // the shadow's pixel to the right and below kept free; above the icon
+    // band when the cap has an icon.
+    CRect box(r.left + 2, r.top + 2, r.right - 3, r.bottom - 3);
+    if (key.icon)
+        box.bottom = std::min(box.bottom, r.bottom - kIconBand);
+    return box;
+}
+
+const FittedText& KeyboardCtrl::CapText(const KEY_INFO& key, CRect box)
+{
+    const size_t index = size_t(key.index);
+    if (m_capTexts.size() <= index)
+        m_capTexts.resize(index + 1);
+    CapTextCache& cached = m_capTexts[index];
+    const QFont& font = CapFont();
+    if (cached.name != key.name || cached.box != box.Size() || cached.font != font) {
+        cached.name = key.name;
+        cached.box = box.Size();
+        cached.font = font;
+        cached.fit = FitText(font, QSizeF(std::max(0, box.Width()), std::max(0, box.Height())), key.name,
+                             std::min(kCapFontFloor, font.pixelSize()));
+    }
+    return cached.fit;
+}
+
 void KeyboardCtrl::DrawCap(QPainter& p, const KEY_INFO& key, CRect r)
 {
-    const QFont& font = CapFont();
-    auto drawName = [&](CRect box) {
-        CRect shadow = box;
-        shadow.OffsetRect(1, 1);
-        MRender::DrawText(p, shadow, key.name, kCapShadow, font, 1, 4);
-        MRender::DrawText(p, box, key.name, kCapText, font, 1, 4);
+    auto drawName = [&] {
+        const CRect box = CapTextBox(key, r);
+        const FittedText& fit = CapText(key, box);
+        const QRectF at(box.left, box.top, box.Width(), box.Height());
+        p.setPen(Colour(kCapShadow));
+        DrawFittedText(p, at.translated(1, 1), fit, Qt::AlignCenter);
+        p.setPen(Colour(kCapText));
+        DrawFittedText(p, at, fit, Qt::AlignCenter);
     };
     if (!key.icon) {
-        drawName(r);
+        drawName();
         return;
     }
     const int x = r.left + (r.Width() - key.iconWidth) / 2;
@@ -173,8 +206,28 @@ void KeyboardCtrl::DrawCap(QPainter& p, const KEY_INFO& key, CRect r)
         p.drawImage(QPoint(x, r.top + (r.Height() - key.iconHeight) / 2), *key.icon);
         return;
     }
-    drawName(CRect(r.left, r.top, r.right, r.top + r.Height() - kIconBand));
+    drawName();
     p.drawImage(QPoint(x, r.bottom - kIconBand), *key.icon);
+}
+
+CRect KeyboardCtrl::GetCapTextBox(int index)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_keysLock);
+    const KEY_INFO* key = KeyAt(index);
+    if (!key)
+        return CRect();
+    CRect box = CapTextBox(*key, GetRealRect(key->rect));
+    box.OffsetRect(m_rect.left, m_rect.top);
+    return box;
+}
+
+FittedText KeyboardCtrl::GetCapText(int index)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_keysLock);
+    const KEY_INFO* key = KeyAt(index);
+    if (!key)
+        return FittedText();
+    return CapText(*key, CapTextBox(*key, GetRealRect(key->rect)));
 }
 
 void KeyboardCtrl::DrawSelectionRect(HDC& hdc) const

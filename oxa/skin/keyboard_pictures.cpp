@@ -4,12 +4,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
 
+#include "oxa/core/text_fit.h"
 #include "skin_painter.h"
 
 using namespace skin;
 
 namespace {
+
+constexpr int kLegendFloor = 7;  // pixels: legends go no smaller
 
 struct Key {
     QRectF rect;
@@ -49,6 +54,25 @@ bool ReadLayout(const QString& file, Layout& layout)
            layout.height <= 2000;
 }
 
+// A key's name on its cap, centred in the upper half of the cap; a name
+// too wide for the cap wraps at a space into the cap's lower half, then
+// takes a smaller size, then ends in an ellipsis (never cut at its edges).
+void Legend(QPainter& p, const Key& k)
+{
+    const QRectF box = k.rect.adjusted(4, 3, -4, -3);
+    const QRectF upperHalf = k.rect.adjusted(4, 3, -4, -k.rect.height() / 2);
+    const OXA::FittedText fit =
+        OXA::FitText(GlyphFont(k.name.size() > 3 ? 8 : 10, false), box.size(), k.name, kLegendFloor);
+    // One line sits where it always did, in the middle of the upper half;
+    // more lines start at that line's top, moved up when they would leave
+    // the cap.
+    const qreal top = std::max(box.top(), std::min(upperHalf.center().y() - fit.lineHeight / 2,
+                                                    box.bottom() - fit.Height()));
+    p.setPen(QColor(255, 255, 255, 200));
+    OXA::DrawFittedText(p, QRectF(box.left(), std::round(top), box.width(), fit.Height()), fit,
+                        Qt::AlignHCenter | Qt::AlignTop);
+}
+
 // The case, with every key cap cut out and outlined.
 QImage KeyboardCase(const Layout& layout, bool legends)
 {
@@ -68,10 +92,8 @@ QImage KeyboardCase(const Layout& layout, bool legends)
         p.setPen(QPen(QColor(0x70, 0x72, 0x78), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(k.rect.adjusted(2, 2, -2, -2), 5, 5);
-        if (legends && !k.name.isEmpty()) {
-            const qreal size = k.name.size() > 3 ? 8 : 10;
-            Glyph(p, k.rect.adjusted(4, 3, -4, -k.rect.height() / 2), k.name, QColor(255, 255, 255, 200), size);
-        }
+        if (legends && !k.name.isEmpty())
+            Legend(p, k);
     }
     return image;
 }

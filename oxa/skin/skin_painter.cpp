@@ -54,17 +54,23 @@ void Plate(QPainter& p, const QRectF& r, qreal radius, const QColor& fill, const
     p.restore();
 }
 
+QFont GlyphFont(qreal pixelSize, bool bold)
+{
+    QFont font;
+    font.setFamilies({u"Open Sans"_qs, u"DejaVu Sans"_qs});
+    font.setPixelSize(int(pixelSize));
+    font.setWeight(bold ? QFont::Bold : QFont::DemiBold);
+    return font;
+}
+
 void Glyph(QPainter& p, const QRectF& r, const QString& text, const QColor& colour, qreal pixelSize, bool bold)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    QFont font;
-    font.setFamilies({u"Open Sans"_qs, u"DejaVu Sans"_qs});
+    QFont font = GlyphFont(pixelSize, bold);
     if (text.size() == 1 && text.at(0).unicode() > 0x2000)
         font.setFamilies({u"DejaVu Sans"_qs, u"Open Sans"_qs});
-    font.setPixelSize(int(pixelSize));
-    font.setWeight(bold ? QFont::Bold : QFont::DemiBold);
     p.setFont(font);
     p.setPen(colour);
     p.drawText(r, Qt::AlignCenter, text);

@@ -29,6 +29,8 @@ QString OutputFolder();
 
 void Plate(QPainter& p, const QRectF& r, qreal radius, const QColor& fill, const QColor& border = Qt::transparent,
            qreal borderWidth = 1.0);
+// The face of glyphs and short texts: Open Sans, demi-bold or bold.
+QFont GlyphFont(qreal pixelSize, bool bold);
 // A glyph or short text centred in r (symbol font first, then Open Sans).
 void Glyph(QPainter& p, const QRectF& r, const QString& text, const QColor& colour, qreal pixelSize,
            bool bold = false);

@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QEventLoop>
+#include <QLinearGradient>
+#include <QPixmap>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <atomic>
 #include <thread>
@@ -82,6 +86,85 @@ TEST(DialogPaint, LayeredWindowKeepsTransparencyAndFixesAlphaZeroPixels)
     EXPECT_EQ(qGreen(Pixel(image, 20, 20)), 200);
     EXPECT_EQ(qAlpha(Pixel(image, 20, 20)), 255);
     EXPECT_EQ(dlg.LoadBKImage(u"missing.png"_qs), 0);
+}
+
+TEST(DialogPaint, BackgroundPicturesGiveThePixelsDrawingThemGivesOnlyInsideTheUpdate)
+{
+    // An opaque picture (copied line by line) and one with a translucent
+    // corner (blended), both smaller than the window.
+    QImage opaque(60, 40, QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter p(&opaque);
+        QLinearGradient g(0, 0, 60, 40);
+        g.setColorAt(0, QColor(10, 200, 30));
+        g.setColorAt(1, QColor(220, 40, 90));
+        p.fillRect(opaque.rect(), g);
+    }
+    QImage translucent = opaque;
+    translucent.setPixel(0, 0, qRgba(0, 40, 0, 0x80));
+    for (const QImage& picture : {opaque, translucent}) {
+        QTemporaryDir folder;
+        ASSERT_TRUE(QDir().mkpath(folder.path() + u"/skins/theme1"_qs));
+        ASSERT_TRUE(picture.save(folder.path() + u"/skins/theme1/bk.png"_qs));
+        const CString old = Manager::GetProgramFolder();
+        Manager::SetProgramFolder(folder.path() + u'/');
+        RecordingDialog dlg;
+        ASSERT_TRUE(dlg.Open(80, 50));
+        EXPECT_EQ(dlg.LoadBKImage(u"bk.png"_qs), 1);
+        Manager::SetProgramFolder(old);
+
+        QImage expected(80, 50, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter(&expected).drawImage(QPoint(0, 0), QImage(folder.path() + u"/skins/theme1/bk.png"_qs));
+        EXPECT_EQ(dlg.RenderImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+
+        // A paint of part of the window changes that part of its surface only.
+        dlg.GetSafeHwnd()->InvalidateAll();
+        dlg.SendMessageW(WM_PAINT, 0, 0);
+        QImage& surface = *dlg.GetPaintManager().GetPaintDC();
+        surface.fill(0xFF123456u);
+        dlg.GetSafeHwnd()->Invalidate(QRect(10, 5, 20, 10));
+        dlg.SendMessageW(WM_PAINT, 0, 0);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 80; ++x) {
+                const bool inside = QRect(10, 5, 20, 10).contains(x, y);
+                ASSERT_EQ(Pixel(surface, x, y), inside ? Pixel(expected, x, y) : 0xFF123456u) << x << "," << y;
+            }
+    }
+}
+
+TEST(DialogPaint, TheWindowShowsTheSurfaceAsASourceCopyOfItGives)
+{
+    RecordingDialog dlg;
+    ASSERT_TRUE(dlg.Open(120, 80));
+    // Pixels of every kind: the back colour's alpha 0xFE, half transparent
+    // frames over it, and opaque ones.
+    dlg.GetPaintManager().SetBackColor(RGB(0x10, 0x20, 0x30), RGB(0xA0, 0xB0, 0xC0));
+    auto* c = new ProbeControl(&dlg, 41, CRect(20, 20, 60, 40));
+    auto* d = new ProbeControl(&dlg, 42, CRect(70, 30, 110, 70));
+    d->frameColours[0] = 0xFFFF8000u;
+    for (ProbeControl* probe : {c, d}) {
+        dlg.GetPaintManager().AddControl(probe);
+        probe->SetManager(&dlg.GetPaintManager());
+    }
+    dlg.ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    NativeWindow* window = dlg.GetSafeHwnd();
+    ASSERT_TRUE(window->isExposed());
+    for (const QRect& update : {QRect(0, 0, 120, 80), QRect(15, 25, 70, 30)}) {
+        window->Invalidate(update);
+        dlg.SendMessageW(WM_PAINT, 0, 0);
+        const QImage shown = window->screen()->grabWindow(window->winId()).toImage();
+        ASSERT_EQ(shown.size(), QSize(120, 80));
+        QImage expected(shown.size(), shown.format());
+        expected.fill(0);
+        {
+            QPainter p(&expected);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(QPoint(0, 0), *dlg.GetPaintManager().GetPaintDC());
+        }
+        EXPECT_EQ(shown, expected) << update.x() << "," << update.y();
+    }
 }
 
 class ClosingDialog : public RecordingDialog {

@@ -95,6 +95,82 @@ TEST_F(Repaint, StateFramesKeepTheBackgroundCopiedUnderThem)
     EXPECT_EQ(Pixel(*surface, 60, 60), frame3);
 }
 
+// A control whose state frames are drawn on demand (DrawCachedFrame), each
+// its colour at half alpha, counting how often each frame is drawn.
+class OnDemandFrames : public MControl {
+public:
+    using MControl::MControl;
+    int state = 0;
+    int drawn[4] = {0, 0, 0, 0};
+    static constexpr ARGB kColours[4] = {0x80FF0000u, 0x8000FF00u, 0x800000FFu, 0x80808080u};
+
+    void DrawControl(HDC& hdc, CRect) override
+    {
+        DrawCachedFrame(hdc, 4, m_enabled ? state : 3, [this](QPainter& p, int frame, CRect dst) {
+            ++drawn[frame];
+            MRender::DrawColor(p, dst, kColours[frame]);
+        });
+    }
+    int OnControlMouseMove(unsigned, CPoint pt) override
+    {
+        const int s = m_rect.PtInRect(pt) ? 1 : 0;
+        if (s != state) {
+            state = s;
+            UpdateControl(0, 0);
+        }
+        return 1;
+    }
+    std::vector<int> Drawn() const { return {drawn[0], drawn[1], drawn[2], drawn[3]}; }
+};
+
+TEST_F(Repaint, StateFramesAreDrawnWhenFirstShownOverTheBackgroundUnderThem)
+{
+    dlg.GetPaintManager().SetBackColor(RGB(0, 0, 200), RGB(0, 0, 200));
+    auto* button = new OnDemandFrames(&dlg, 41, CRect(50, 50, 150, 100));
+    dlg.GetPaintManager().AddControl(button);
+    button->SetManager(&dlg.GetPaintManager());
+    Settle();
+    const QImage* surface = dlg.GetPaintManager().GetPaintDC();
+    // A render draws the frame shown, not the frames of the other states.
+    EXPECT_EQ(button->Drawn(), (std::vector<int>{1, 0, 0, 0}));
+    const QRgb frame0 = Pixel(*surface, 60, 60);
+    EXPECT_NEAR(qRed(frame0), 0x80, 2);
+    EXPECT_NEAR(qBlue(frame0), 200 * 0x7F / 255, 2);
+
+    // The hover frame is drawn when the hover shows it, over the same
+    // background, and comes from the cache after that.
+    dlg.Send(WM_MOUSEMOVE, 0, 60, 60);
+    dlg.SendMessageW(WM_PAINT, 0, 0);
+    EXPECT_EQ(button->Drawn(), (std::vector<int>{1, 1, 0, 0}));
+    const QRgb frame1 = Pixel(*surface, 60, 60);
+    EXPECT_NEAR(qGreen(frame1), 0x80, 2);
+    EXPECT_NEAR(qBlue(frame1), 200 * 0x7F / 255, 2);
+    for (int i = 0; i < 2; ++i) {
+        dlg.Send(WM_MOUSEMOVE, 0, 10, 10);
+        dlg.SendMessageW(WM_PAINT, 0, 0);
+        EXPECT_EQ(Pixel(*surface, 60, 60), frame0);
+        dlg.Send(WM_MOUSEMOVE, 0, 60, 60);
+        dlg.SendMessageW(WM_PAINT, 0, 0);
+        EXPECT_EQ(Pixel(*surface, 60, 60), frame1);
+    }
+    EXPECT_EQ(button->Drawn(), (std::vector<int>{1, 1, 0, 0}));
+
+    // A stale cache forgets every frame: the one shown is drawn again at once,
+    // the others when they are shown.
+    button->UpdateControl(1, 0);
+    dlg.SendMessageW(WM_PAINT, 0, 0);
+    EXPECT_EQ(button->Drawn(), (std::vector<int>{1, 2, 0, 0}));
+    EXPECT_EQ(Pixel(*surface, 60, 60), frame1);
+    dlg.Send(WM_MOUSEMOVE, 0, 10, 10);
+    dlg.SendMessageW(WM_PAINT, 0, 0);
+    EXPECT_EQ(button->Drawn(), (std::vector<int>{2, 2, 0, 0}));
+    EXPECT_EQ(Pixel(*surface, 60, 60), frame0);
+    button->SetEnabled(0);
+    dlg.SendMessageW(WM_PAINT, 0, 0);
+    EXPECT_EQ(button->Drawn(), (std::vector<int>{2, 2, 0, 1}));
+    EXPECT_NEAR(qRed(Pixel(*surface, 60, 60)), 0x40, 2);
+}
+
 TEST_F(Repaint, PanelWidensToTheWholePanelAndItsLaterChildren)
 {
     auto* panel = new MPanel(&dlg, 50, CRect(100, 100, 300, 250));
