@@ -56,6 +56,18 @@ int Seconds()
 
 std::string Tool(const std::string& name) { return std::string(VARNET_BIN_DIR) + "/" + name; }
 
+// In a forked child: becomes the program (never returns).
+[[noreturn]] void Exec(const std::vector<std::string>& argv, const std::vector<std::string>& env)
+{
+    std::vector<char*> a, e;
+    for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
+    for (const std::string& s : env) e.push_back(const_cast<char*>(s.c_str()));
+    a.push_back(nullptr);
+    e.push_back(nullptr);
+    execvpe(a[0], a.data(), e.data());
+    _exit(127);
+}
+
 // A started program with its standard error read as lines.
 class Child {
 public:
@@ -70,13 +82,7 @@ public:
             const int null = open("/dev/null", O_RDWR);
             dup2(null, 1);
             if (!readErr) dup2(null, 2);
-            std::vector<char*> a, e;
-            for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-            for (const std::string& s : env) e.push_back(const_cast<char*>(s.c_str()));
-            a.push_back(nullptr);
-            e.push_back(nullptr);
-            execvpe(a[0], a.data(), e.data());
-            _exit(127);
+            Exec(argv, env);
         }
         if (readErr) {
             close(fds[1]);
@@ -145,13 +151,7 @@ std::string Run(const std::vector<std::string>& argv, const std::vector<std::str
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(fds[1], 1);
-        std::vector<char*> a, e;
-        for (const std::string& s : argv) a.push_back(const_cast<char*>(s.c_str()));
-        for (const std::string& s : env) e.push_back(const_cast<char*>(s.c_str()));
-        a.push_back(nullptr);
-        e.push_back(nullptr);
-        execvpe(a[0], a.data(), e.data());
-        _exit(127);
+        Exec(argv, env);
     }
     close(fds[1]);
     std::string out;

@@ -156,20 +156,37 @@ TEST_F(Values, SpinArrowsAndWheelStepWithinTheRange)
     EXPECT_EQ(s->SetValue(-7), 0);
 }
 
+// The program folder of the build, whose skin holds `picture`, for the life
+// of the object; Ready() is false (and the old folder back) when it does not.
+class BuiltSkin {
+public:
+    explicit BuiltSkin(const QString& picture) : m_old(Manager::GetProgramFolder())
+    {
+        Manager::SetProgramFolder(QString::fromUtf8(VARNET_BIN_DIR) + u"/"_qs);
+        m_ready = QFile::exists(Manager::GetSkinFolder() + picture);
+        if (!m_ready)
+            Restore();
+    }
+    ~BuiltSkin() { Restore(); }
+    bool Ready() const { return m_ready; }
+    void Restore() { Manager::SetProgramFolder(m_old); }
+
+private:
+    CString m_old;
+    bool m_ready = false;
+};
+
 TEST(GifPicture, AdvancesEveryFifthTickAndWraps)
 {
-    const CString old = Manager::GetProgramFolder();
-    Manager::SetProgramFolder(QString::fromUtf8(VARNET_BIN_DIR) + u"/"_qs);
-    if (!QFile::exists(Manager::GetSkinFolder() + u"loading.gif"_qs)) {
-        Manager::SetProgramFolder(old);
+    BuiltSkin skin(u"loading.gif"_qs);
+    if (!skin.Ready())
         GTEST_SKIP() << "the skin has not been drawn";
-    }
     NoteDialog dlg;
     ASSERT_TRUE(dlg.Open(200, 200));
     auto* gif = dlg.Make<CGifPicture>(u"CGifPicture", 9, CRect(0, 0, 100, 100));
     ASSERT_NE(gif, nullptr);
     ASSERT_TRUE(gif->SetImage(u"loading.gif"_qs, 1));
-    Manager::SetProgramFolder(old);
+    skin.Restore();
     const int frames = gif->GetFrameCount();
     ASSERT_GT(frames, 1);
     EXPECT_EQ(gif->SetRunState(1, frames - 1), 1);
@@ -189,18 +206,15 @@ TEST(GifPicture, AdvancesEveryFifthTickAndWraps)
 // frame before; everything outside that part is the same in both frames.
 TEST(GifPicture, AStepRepaintsOnlyWhereTheFrameChanged)
 {
-    const CString old = Manager::GetProgramFolder();
-    Manager::SetProgramFolder(QString::fromUtf8(VARNET_BIN_DIR) + u"/"_qs);
-    if (!QFile::exists(Manager::GetSkinFolder() + u"main_bkg.gif"_qs)) {
-        Manager::SetProgramFolder(old);
+    BuiltSkin skin(u"main_bkg.gif"_qs);
+    if (!skin.Ready())
         GTEST_SKIP() << "the skin has not been drawn";
-    }
     NoteDialog dlg;
     ASSERT_TRUE(dlg.Open(700, 400));
     const CRect place(10, 20, 650, 380);  // scaled to half size, moved
     auto* gif = dlg.Make<CGifPicture>(u"CGifPicture", 9, place);
     ASSERT_TRUE(gif->SetImage(u"main_bkg.gif"_qs, 1));
-    Manager::SetProgramFolder(old);
+    skin.Restore();
     ASSERT_GT(gif->GetFrameCount(), 1);
     gif->SetRunState(1, 0);
     gif->SetRunTimer(0);  // tick by hand
