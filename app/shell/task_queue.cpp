@@ -2,13 +2,11 @@
 
 void TaskQueue::Push(int task)
 {
-    std::function<void()> wakeUp;
-    {
-        const std::lock_guard lock(m_lock);
-        m_tasks.push_back(task);
-        wakeUp = m_wakeUp;
-    }
-    if (wakeUp) wakeUp();
+    // The wake-up runs under the lock, so that once SetWakeUp({}) returns no
+    // Push can still be waking a worker that is going away.
+    const std::lock_guard lock(m_lock);
+    m_tasks.push_back(task);
+    if (m_wakeUp) m_wakeUp();
 }
 
 void TaskQueue::SetWakeUp(std::function<void()> wakeUp)

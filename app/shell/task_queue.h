@@ -16,8 +16,9 @@ public:
     bool Empty() const;
     std::size_t Size() const;
     void Clear();
-    // Called (outside the lock) after every Push: the worker's wake-up, so
-    // that a resting worker takes the task at once.
+    // Called (under the queue's lock) by every Push: the worker's wake-up,
+    // so that a resting worker takes the task at once. Replacing it waits
+    // for a Push in progress.
     void SetWakeUp(std::function<void()> wakeUp);
 
 private:

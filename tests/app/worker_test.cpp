@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include <signal.h>
@@ -223,6 +225,32 @@ TEST_F(WorkerTest, IdleWorkerRestsUntilAPollIsDueAndWakesForWork)
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     EXPECT_EQ(log.Count("notify"), 0u);
     EXPECT_TRUE(worker.StopWorker());
+}
+
+// A keyboard plugged while the window closes queues a task from another
+// thread: the worker going away must not be woken after it is gone (the
+// race checker sees the difference).
+TEST(WorkerShutdown, TasksQueuedWhileTheWorkerGoesWakeNothingThatIsGone)
+{
+    CallLog log;
+    RecordingDevice device{log};
+    RecordingFeatures features{log};
+    RecordingWindow window{log};
+    TaskQueue queue;
+    for (int round = 0; round < 20; ++round) {
+        auto worker = std::make_unique<ShellWorker>(queue, device, features, window);
+        worker->StartWorker();
+        std::atomic<bool> stop{false};
+        std::thread plugs([&] {
+            while (!stop.load()) queue.Push(2);
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        worker.reset();
+        stop = true;
+        plugs.join();
+        queue.Clear();
+    }
+    SUCCEED();
 }
 
 TEST_F(WorkerTest, WaitsForTheHandedOverProgramBeforeTheNextTask)
