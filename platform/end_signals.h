@@ -18,8 +18,6 @@ public:
     EndSignals(const EndSignals&) = delete;
     EndSignals& operator=(const EndSignals&) = delete;
 
-    bool Installed() const { return m_notifier != nullptr; }
-
 private:
     std::function<void()> m_onEnd;
     std::unique_ptr<QSocketNotifier> m_notifier;

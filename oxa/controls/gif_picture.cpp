@@ -190,7 +190,7 @@ int CGifPicture::OnControlMouseMove(unsigned, CPoint pt)
 
 int CGifPicture::CoversOpaquely(const CRect& rect) const
 {
-    if (!IsVisible() || !m_rect.Intersected(rect).operator==(rect) || rect.IsRectEmpty())
+    if (!IsVisible() || rect.IsRectEmpty() || m_rect.Intersected(rect) != rect)
         return 0;
     std::lock_guard<std::mutex> lock(m_framesLock);
     return m_opaque && !m_frames.empty() ? 1 : 0;

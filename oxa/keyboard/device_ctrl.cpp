@@ -67,25 +67,15 @@ void CDeviceCtrl::SetBackColor(ARGB color)
 
 void CDeviceCtrl::DrawControl(HDC& hdc, CRect)
 {
-    const int w = m_rect.Width(), h = m_rect.Height();
-    if (w <= 0 || h <= 0)
-        return;
-    if (!m_update) {
-        UpdateMemDC(hdc, 2 * w, h);
-        m_framesRendered = 0;
-    }
-    // Hover and press show the frame drawn one pixel right and down. A frame
-    // is rendered when it is first shown: over an animated background the
-    // cache goes stale with every step, and the other frame is rarely needed.
+    // Hover and press show the frame drawn one pixel right and down; each
+    // frame is rendered when it is first shown (over an animated background
+    // the cache goes stale with every step, and the other frame is rarely
+    // needed).
     const int frame = (m_state == 1 || m_state == 2) ? 1 : 0;
-    if (!(m_framesRendered & (1 << frame))) {
-        CopyBackgroundToFrame(hdc, frame);
-        QPainter p(&m_memImage);
-        p.setClipRect(frame * w, 0, w, h);
-        RenderFrame(p, CRect(frame * w, 0, (frame + 1) * w, h), frame);
-        m_framesRendered |= 1 << frame;
-    }
-    DrawFrameFromCache(hdc, frame);
+    DrawCachedFrame(hdc, 2, frame, [this](QPainter& p, int shown, CRect dst) {
+        p.setClipRect(dst.ToQRect(), Qt::IntersectClip);
+        RenderFrame(p, dst, shown);
+    });
 }
 
 void CDeviceCtrl::RenderFrame(QPainter& p, CRect frame, int shift)

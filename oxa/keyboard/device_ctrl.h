@@ -54,7 +54,6 @@ private:
     int m_status = 0;
     int m_showMode = 0;
     int m_state = 0;
-    int m_framesRendered = 0;  // bit per cached frame rendered since the cache went stale (UI thread)
 };
 
 }  // namespace OXA

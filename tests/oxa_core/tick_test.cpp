@@ -7,6 +7,7 @@
 #include <atomic>
 
 #include "oxa/core/mtimer.h"
+#include "oxa/core/native_window.h"
 #include "oxa/core/panel.h"
 #include "oxa/core/ui_lock.h"
 #include "oxa_test_support.h"
@@ -91,6 +92,52 @@ TEST(Tick, TickThreadAnimatesControlsWhileTheUiThreadPaints)
     }
     dlg.KillMTimer(0);
     EXPECT_EQ(pm.GetMTimerID(), 0u);
+}
+
+// A window whose controls do not animate costs the tick thread nothing: its
+// tick sleeps, and starting or showing an animated control, or showing the
+// window again, wakes it.
+TEST(Tick, TickSleepsWhileNothingAnimatesAndWakesForAControlOrTheWindow)
+{
+    RecordingDialog dlg;
+    ASSERT_TRUE(dlg.Open(300, 200));
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(SpinUntil([&] { return dlg.GetSafeHwnd()->IsExposedNow(); }));
+    PaintManager& pm = dlg.GetPaintManager();
+    auto* spinner = new Spinner(&dlg, 61, CRect(10, 10, 60, 60));
+    pm.AddControl(spinner);
+    spinner->SetManager(&pm);
+    spinner->AddMTimer();
+    ASSERT_NE(dlg.SetMTimer(5), 0u);
+    auto ticks = [&] {
+        UiLock lock;
+        return spinner->ticks;
+    };
+
+    EXPECT_TRUE(SpinUntil([&] { return pm.IsTickAsleep(); }));  // registered, not running
+    spinner->SetRunTimer(1);
+    EXPECT_FALSE(pm.IsTickAsleep());
+    EXPECT_TRUE(SpinUntil([&] { return ticks() > 3; }));
+
+    {
+        UiLock lock;
+        spinner->SetVisible(0);
+    }
+    EXPECT_TRUE(SpinUntil([&] { return pm.IsTickAsleep(); }));
+    const int hidden = ticks();
+    {
+        UiLock lock;
+        spinner->SetVisible(1);
+    }
+    EXPECT_TRUE(SpinUntil([&] { return ticks() > hidden + 3; }));
+
+    dlg.ShowWindow(SW_HIDE);
+    EXPECT_TRUE(SpinUntil([&] { return pm.IsTickAsleep(); }));
+    const int offScreen = ticks();
+    dlg.ShowWindow(SW_SHOW);
+    EXPECT_TRUE(SpinUntil([&] { return ticks() > offScreen + 3; }));
+    dlg.KillMTimer(0);
+    EXPECT_FALSE(pm.IsTickAsleep());
 }
 
 TEST(Tick, KilledTimerStopsAndTheOwnerMayGo)
