@@ -476,18 +476,9 @@ void LightPage::SetLightModeColor(bool colourful, uint32_t colour)
 
 // --- KeyColourSink ----------------------------------------------------------------
 
-std::vector<int> LightPage::KeyValues() const
+bool LightPage::SetKeyColours(const std::map<int, uint32_t>& colours)
 {
-    std::vector<int> values;
-    if (!m_picture) return values;
-    std::lock_guard lock(m_picture->KeysLock());
-    for (const KEY_INFO* key : m_picture->GetKeyItems()) values.push_back(key->keyValue);
-    return values;
-}
-
-bool LightPage::SetKeyColour(int keyValue, uint32_t colour)
-{
-    return m_picture && m_picture->SetKeyColor(keyValue, colour);
+    return m_picture && m_picture->SetKeyColors(colours);
 }
 
 // Only the recoloured keys are rendered and copied to the window.

@@ -77,8 +77,7 @@ public:
     void QueueTask(int task) override { m_queueTask(task); }
 
     // --- KeyColourSink (worker) ---------------------------------------------------------
-    std::vector<int> KeyValues() const override;
-    bool SetKeyColour(int keyValue, uint32_t colour) override;
+    bool SetKeyColours(const std::map<int, uint32_t>& colours) override;
     void Repaint() override;
 
 private:

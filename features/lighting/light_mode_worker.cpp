@@ -32,12 +32,7 @@ bool MirrorKeyColors(const CommandContext& c, KeyColourSink& picture)
     if (c.connectMode != 0) return false;
     const std::optional<std::map<int, uint32_t>> colours = ReadKeyColours(c);
     if (!colours) return false;
-    bool changed = false;
-    for (int key : picture.KeyValues()) {
-        const auto it = colours->find(key);
-        if (it != colours->end()) changed |= picture.SetKeyColour(key, it->second);
-    }
     // A keyboard showing what the picture shows costs no repaint.
-    if (changed) picture.Repaint();
+    if (picture.SetKeyColours(*colours)) picture.Repaint();
     return true;
 }

@@ -2,6 +2,8 @@
 // single keys and on the whole keyboard.
 #include "oxa/keyboard/keyboard_ctrl.h"
 
+#include <set>
+
 #include "oxa/core/manager.h"
 #include "oxa/core/render.h"
 #include "oxa/keyboard/keyboard_ctrl_rainbow.h"
@@ -122,10 +124,28 @@ int KeyboardCtrl::SetKeyColor(int keyValue, COLORREF colour)
 {
     KeysGuard lock(m_keysLock);
     KEY_INFO* key = FindKey(keyValue);
-    if (!key || key->color == colour)
+    return key ? Recolour(*key, colour) : 0;
+}
+
+int KeyboardCtrl::SetKeyColors(const std::map<int, COLORREF>& colours)
+{
+    KeysGuard lock(m_keysLock);
+    std::set<int> done;  // a value's first key only, as SetKeyColor does
+    int changed = 0;
+    for (const auto& key : m_keys) {
+        const auto it = colours.find(key->keyValue);
+        if (it != colours.end() && done.insert(key->keyValue).second)
+            changed |= Recolour(*key, it->second);
+    }
+    return changed;
+}
+
+int KeyboardCtrl::Recolour(KEY_INFO& key, COLORREF colour)
+{
+    if (key.color == colour)
         return 0;
-    key->color = colour;
-    m_changedKeys = m_changedKeys.United(GetRealRect(key->rect));
+    key.color = colour;
+    m_changedKeys = m_changedKeys.United(GetRealRect(key.rect));
     return 1;
 }
 

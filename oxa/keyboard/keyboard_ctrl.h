@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <map>
 #include <mutex>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
     // 1 when the colour changed: that key alone is then rendered again by
     // the next paint, which RepaintChangedKeys asks for.
     int SetKeyColor(int keyValue, COLORREF colour);
+    // The same for many keys in one pass over the keys: the first key of
+    // each value found in colours; 1 when any colour changed.
+    int SetKeyColors(const std::map<int, COLORREF>& colours);
     // Sets both the name and the label.
     void SetKeyDesc(int keyValue, const CString& text);
     void SetTipKey(int keyValue, const CString& line1, const CString& line2);
@@ -156,6 +160,9 @@ private:
     // lock held by the caller).
     KEY_INFO* KeyAt(int index) const;
     KEY_INFO* FindKey(int keyValue) const;
+    // Gives the key the colour and marks it for RepaintChangedKeys; 1 when
+    // it changed (keys lock held by the caller).
+    int Recolour(KEY_INFO& key, COLORREF colour);
     // A key's rect in window coordinates.
     CRect WindowRect(const KEY_INFO& key) const;
     // Index of the first key containing the window point, -1 for none.

@@ -23,15 +23,13 @@ public:
         for (const LayoutKey& k : layout.keys) colours[k.code] = kUnread;
         colours[kNoLightKey] = kUnread;
     }
-    std::vector<int> KeyValues() const override
+    bool SetKeyColours(const std::map<int, uint32_t>& read) override
     {
-        std::vector<int> keys;
-        for (const auto& [code, colour] : colours) keys.push_back(code);
-        return keys;
-    }
-    bool SetKeyColour(int keyValue, uint32_t colour) override
-    {
-        return std::exchange(colours[keyValue], colour) != colour;
+        bool changed = false;
+        for (auto& [code, colour] : colours)
+            if (const auto it = read.find(code); it != read.end())
+                changed |= std::exchange(colour, it->second) != it->second;
+        return changed;
     }
     void Repaint() override { ++repaints; }
 

@@ -241,6 +241,16 @@ TEST_F(KeyboardDrawing, RecolouredKeysAloneAreRepainted)
     // Painted: nothing is left to repaint.
     kb->RepaintChangedKeys();
     EXPECT_FALSE(dlg.RepaintPending());
+
+    // Many keys in one pass: the first key of a value (B, not B2), and only
+    // a change counts.
+    const std::map<int, COLORREF> read{{5, RGB(255, 0, 0)}, {6, RGB(255, 0, 0)}, {99, RGB(0, 255, 0)}};
+    EXPECT_EQ(kb->SetKeyColors(read), 1);
+    EXPECT_EQ(kb->SetKeyColors(read), 0);
+    kb->RepaintChangedKeys();
+    EXPECT_EQ(dlg.GetSafeHwnd()->TakeUpdateRect(), KeyRect(1));
+    EXPECT_EQ(Key(1)->color, RGB(255, 0, 0));
+    EXPECT_EQ(Key(4)->color, RGB(0, 0, 0));
 }
 
 }  // namespace
