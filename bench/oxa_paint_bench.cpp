@@ -44,6 +44,7 @@ public:
             MRender::DrawText(p, dst, m_title, m_textColor, GetGDIFont(), 1, 4);
         });
     }
+    int KeptFrameShown() const override { return state; }
     int OnControlMouseMove(unsigned, CPoint pt) override
     {
         const int s = m_rect.PtInRect(pt) ? 1 : 0;

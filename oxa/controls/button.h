@@ -31,6 +31,8 @@ public:
     int GetState() const { return m_state; }
     // The frame of the cache shown now.
     virtual int CurrentFrame() const;
+    // DrawControl draws the current frame through the cache alone.
+    int KeptFrameShown() const override { return CurrentFrame(); }
     bool IsPressed() const { return m_pressed; }
 
 protected:

@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "oxa/core/paint_manager.h"
 #include "oxa/core/render.h"
@@ -421,11 +422,34 @@ void MControl::CopyBackgroundToFrame(HDC& hdc, int frame)
     MRender::BitBlt(m_memImage, frame * w, 0, w, h, *hdc.surface, m_rect.left, m_rect.top);
 }
 
+bool MControl::HasAreas()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_areasLock);
+    return !m_areas.empty();
+}
+
+bool MControl::HoldKeptFrame(const QImage& surface)
+{
+    m_heldFrame = -1;
+    const int frame = KeptFrameShown();
+    const int w = m_rect.Width(), h = m_rect.Height();
+    if (frame < 0 || size_t(frame) >= m_framesDrawn.size() || !m_framesDrawn[size_t(frame)] || !m_visible ||
+        !m_update || w <= 0 || h <= 0 || m_memImage.format() != surface.format() || HasAreas() ||
+        m_memImage.width() < (frame + 1) * w || m_memImage.height() != h || !surface.rect().contains(m_rect.ToQRect()))
+        return false;
+    m_heldFrame = frame;
+    return true;
+}
+
 void MControl::DrawCachedFrame(HDC& hdc, int frames, int frame, const FrameRenderer& render)
 {
     const int w = m_rect.Width(), h = m_rect.Height();
     if (w <= 0 || h <= 0 || frames <= 0)
         return;
+    if (std::exchange(m_heldFrame, -1) == frame) {
+        DrawFrameFromCache(hdc, frame);
+        return;
+    }
     if (!m_update || m_framesDrawn.size() != size_t(frames)) {
         UpdateMemDC(hdc, frames * w, h);
         m_framesDrawn.assign(size_t(frames), 0);

@@ -64,6 +64,10 @@ public:
     // 1 when the control, as it is drawn now, paints every pixel of rect
     // (window coordinates) opaquely: what lies beneath need not be drawn.
     virtual int CoversOpaquely(const CRect& rect) const;
+    // The frame of its cache a control that draws itself through
+    // DrawCachedFrame alone shows now (nothing over it, nothing else
+    // drawn); -1 for any other control.
+    virtual int KeptFrameShown() const { return -1; }
 
     // --- routing (calls the handlers above) ---------------------------------
     int OnMouseMove(unsigned flags, CPoint pt);
@@ -144,6 +148,14 @@ public:
     // copied. A re-render thus draws the one frame shown, not every state.
     using FrameRenderer = std::function<void(QPainter& p, int frame, CRect dst)>;
     void DrawCachedFrame(HDC& hdc, int frames, int frame, const FrameRenderer& render);
+    // True when the next Draw onto surface copies a frame already kept in
+    // the cache over the whole control: what lies beneath is overwritten,
+    // so the window need not draw it. That frame is then held for the next
+    // DrawCachedFrame even if the cache is marked stale from another thread
+    // in between (the repaint such a mark asks for renders it anew).
+    bool HoldKeptFrame(const QImage& surface);
+    void ReleaseKeptFrame() { m_heldFrame = -1; }
+    bool HasAreas();
 
     // --- tree ----------------------------------------------------------------
     MControl* GetControl(unsigned id);
@@ -225,6 +237,7 @@ protected:
     MControl* m_activeChild = nullptr;
     QImage m_memImage;
     std::vector<char> m_framesDrawn;  // DrawCachedFrame: the frames of m_memImage drawn since it was emptied
+    int m_heldFrame = -1;             // HoldKeptFrame: the frame the next DrawCachedFrame copies as it is
     QImage m_animateImage;
     CString m_tooltip;
     int m_cursor = -1;  // Qt::CursorShape, -1 for none

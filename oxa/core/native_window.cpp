@@ -18,6 +18,7 @@
 #include <QUrl>
 #include <QWheelEvent>
 #include <set>
+#include <utility>
 
 #include "oxa/core/control.h"
 #include "oxa/core/dialog.h"
@@ -189,16 +190,95 @@ bool CanCopyLines(const QImage& surface, const QImage& buffer, const QRect& r)
 
 }  // namespace
 
+void NativeWindow::ResizeBackingStore()
+{
+    if (!m_backingStore)
+        m_backingStore = std::make_unique<QBackingStore>(this);
+    if (m_backingStore->size() != size()) {
+        DetachSurface();
+        m_backingStore->resize(size());
+    }
+}
+
+void NativeWindow::DetachSurface()
+{
+    if (!m_surfaceShared)
+        return;
+    m_surface = m_surface.copy();
+    m_surfaceShared = false;
+}
+
+QImage* NativeWindow::ShareableBuffer(QSize size)
+{
+    if (!isVisible() || !isExposed() || m_colorKeyEnabled || m_perPixelAlpha || size != this->size() ||
+        size.isEmpty())
+        return nullptr;
+    ResizeBackingStore();
+    QPaintDevice* device = m_backingStore->paintDevice();
+    QImage* buffer = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
+    if (!buffer || buffer->format() != QImage::Format_RGB32 || buffer->devicePixelRatio() != 1.0 ||
+        buffer->size() != size)
+        return nullptr;
+    return buffer;
+}
+
+QImage& NativeWindow::BeginSurfacePaint(QSize size, const QRect& rect, bool mayShare, bool& fresh)
+{
+    fresh = false;
+    QImage* buffer = mayShare ? ShareableBuffer(size) : nullptr;
+    if (!buffer) {
+        DetachSurface();
+        if (m_surface.size() != size) {
+            m_surface = QImage(size, QImage::Format_ARGB32_Premultiplied);
+            m_surface.fill(Qt::transparent);
+            fresh = true;
+        }
+        return m_surface;
+    }
+    if (m_surfaceShared && m_surface.constBits() == buffer->constBits()) {
+        m_backingStore->beginPaint(QRegion(rect));
+        return m_surface;
+    }
+    // The picture moves into the back buffer: its pixels go with it when
+    // it has the size, else all of it is painted anew.
+    DetachSurface();
+    m_backingStore->beginPaint(QRegion(QRect(QPoint(0, 0), size)));
+    if (m_surface.size() == size && m_surface.format() == QImage::Format_ARGB32_Premultiplied) {
+        const qsizetype from = m_surface.bytesPerLine(), to = buffer->bytesPerLine();
+        const uchar* s = m_surface.constBits();
+        uchar* d = buffer->bits();
+        for (int y = 0; y < size.height(); ++y, s += from, d += to)
+            std::memcpy(d, s, size_t(size.width()) * 4);
+    } else {
+        fresh = true;
+    }
+    // The same bytes read as premultiplied ARGB: RGB32 pixels are opaque.
+    m_surface = QImage(buffer->bits(), size.width(), size.height(), buffer->bytesPerLine(),
+                       QImage::Format_ARGB32_Premultiplied);
+    m_surfaceShared = true;
+    m_showWhole = true;
+    return m_surface;
+}
+
+void NativeWindow::EndSurfacePaint(const QRect& rect)
+{
+    if (!m_surfaceShared) {
+        Present(m_surface, rect);
+        return;
+    }
+    m_backingStore->endPaint();
+    const QRect shown = std::exchange(m_showWhole, false) ? m_surface.rect() : rect.intersected(m_surface.rect());
+    if (!shown.isEmpty())
+        m_backingStore->flush(QRegion(shown));
+}
+
 void NativeWindow::Present(const QImage& surface, const QRect& rect)
 {
     if (m_colorKeyEnabled)
         UpdateMask(&surface);
     if (!isVisible() || !isExposed() || rect.isEmpty())
         return;
-    if (!m_backingStore)
-        m_backingStore = std::make_unique<QBackingStore>(this);
-    if (m_backingStore->size() != size())
-        m_backingStore->resize(size());
+    ResizeBackingStore();
     const QRect r = rect.intersected(QRect(QPoint(0, 0), size()));
     if (r.isEmpty())
         return;
@@ -293,6 +373,7 @@ void NativeWindow::SetPerPixelAlpha(bool enabled)
         // The surface format only applies to a new platform window.
         const bool shown = isVisible();
         destroy();
+        DetachSurface();
         m_backingStore.reset();
         setFormat(f);
         create();
@@ -569,7 +650,7 @@ bool NativeWindow::event(QEvent* e)
         return true;
     case QEvent::Resize:
         if (m_backingStore)
-            m_backingStore->resize(size());
+            ResizeBackingStore();
         UpdateMask(nullptr);
         InvalidateAll();
         Dispatch(WM_SIZE, IsMinimized() ? SIZE_MINIMIZED : (windowStates() & Qt::WindowMaximized) ? SIZE_MAXIMIZED : SIZE_RESTORED,

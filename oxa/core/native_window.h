@@ -50,6 +50,18 @@ public:
     bool HasUpdate() const;
     // Copies rect of surface to the screen.
     void Present(const QImage& surface, const QRect& rect);
+    // The window's picture, premultiplied ARGB at the client size: painted
+    // between BeginSurfacePaint and EndSurfacePaint, which shows rect. While
+    // the window is on screen with a raster back buffer whose pixels that
+    // format can read as they are (opaque RGB32, no scaling), the picture is
+    // that buffer itself and showing it copies nothing; otherwise it is an
+    // image of its own, copied to the screen. mayShare false keeps it an
+    // image of its own (a window with per-pixel alpha). fresh is set when
+    // the picture's pixels are new: all of it must be painted.
+    QImage& BeginSurfacePaint(QSize size, const QRect& rect, bool mayShare, bool& fresh);
+    void EndSurfacePaint(const QRect& rect);
+    // The picture as last painted (null before the first paint).
+    QImage& Surface() { return m_surface; }
 
     // Window timers (WM_TIMER with the given id).
     bool StartTimer(unsigned id, unsigned milliseconds);
@@ -93,6 +105,12 @@ private:
     void HandleInputMethod(QEvent* e);
     void HandleInputMethodQuery(QEvent* e);
     void PaintNow();
+    // The back buffer at size when the picture can be it, else null.
+    QImage* ShareableBuffer(QSize size);
+    // The picture becomes an image of its own with the same pixels (before
+    // the back buffer it reads is resized or dropped).
+    void DetachSurface();
+    void ResizeBackingStore();
     void UpdateMask(const QImage* surface);
     // Offers an input message to the running loop's filter, then dispatches.
     void DispatchInput(unsigned msg, unsigned wParam, long lParam);
@@ -101,6 +119,9 @@ private:
     unsigned long m_style = 0;
     unsigned long m_exStyle = 0;
     std::unique_ptr<QBackingStore> m_backingStore;
+    QImage m_surface;             // the picture: its own pixels, or the back buffer's when shared
+    bool m_surfaceShared = false; // m_surface reads the back buffer's pixels
+    bool m_showWhole = false;     // the next EndSurfacePaint shows the whole picture
     mutable std::mutex m_regionMutex;
     QRegion m_updateRegion;
     bool m_paintPosted = false;

@@ -85,7 +85,6 @@ void PaintManager::DestroyData()
     m_tooltipWnd = nullptr;
     m_bkImage = QImage();
     m_bkOpaque = false;
-    m_surface = QImage();
     ClearImgResInfo();
     ClearTempFont();
     m_hover = m_focus = m_tooltipOwner = m_caretOwner = nullptr;

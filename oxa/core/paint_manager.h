@@ -45,7 +45,8 @@ public:
     void Init(HWND hwnd, MWindow* window);
     HWND GetPaintWnd() const { return m_hWnd; }
     MWindow* GetMDialog() const { return m_window; }
-    QImage* GetPaintDC() { return &m_surface; }
+    // The window's picture as last painted (null when it has no window).
+    QImage* GetPaintDC();
     TooltipWindow* GetToolTipWnd() const { return m_tooltipWnd; }
     // Releases controls, timers, images and fonts (once per window).
     void DestroyData();
@@ -216,7 +217,6 @@ private:
 
     HWND m_hWnd = nullptr;
     MWindow* m_window = nullptr;
-    QImage m_surface;
     std::vector<MControl*> m_areas;
     std::vector<MControl*> m_controls;
     std::vector<MControl*> m_tickControls;

@@ -2,7 +2,10 @@
 // the window's off-screen surface, then the invalid part to the screen.
 #include <QElapsedTimer>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
+#include "oxa/core/blit_around.h"
 #include "oxa/core/font_collection.h"
 #include "oxa/core/native_window.h"
 #include "oxa/core/paint_manager.h"
@@ -56,16 +59,45 @@ void PaintManager::PaintInto(QImage& surface, CRect update, bool whole)
             break;
         }
     const bool covered = first > 0 || (!m_controls.empty() && m_controls[0]->CoversOpaquely(update));
-    if (!covered) {
-        if (m_bkOpaque && m_backMode != BACK_MODE_FRAME && m_bkImage.format() == surface.format()) {
-            // An opaque picture at its own size: drawing it over the update
-            // rect is copying those lines (Qt would blend them, on its worker
-            // threads for a window-sized picture).
-            MRender::BitBlt(surface, update.left, update.top, update.Width(), update.Height(), m_bkImage, update.left,
-                            update.top);
-        } else {
-            DrawBackground(p, client);
+    // An opaque picture at its own size: drawing it over the update rect is
+    // copying those lines (Qt would blend them, on its worker threads for a
+    // window-sized picture).
+    const bool copyBackground =
+        !covered && m_bkOpaque && m_backMode != BACK_MODE_FRAME && m_bkImage.format() == surface.format();
+    std::vector<MControl*> held;
+    if (copyBackground) {
+        // Controls that will copy a kept frame over themselves overwrite
+        // every pixel beneath: the background is not copied there. Not under
+        // one that something drawn before it (an area, a control beneath)
+        // meets: that may keep a copy of what it is drawn over.
+        std::vector<CRect> drawnBefore, holes;
+        if (!m_layered) {
+            {
+                std::lock_guard<std::recursive_mutex> areas(m_areasLock);
+                for (MControl* area : m_areas)
+                    if (area->IsVisible() && area->GetRect().Intersects(update))
+                        drawnBefore.push_back(area->GetRect());
+            }
+            for (size_t i = first; i < m_controls.size(); ++i) {
+                MControl* control = m_controls[i];
+                const CRect rect = control->GetRect();
+                if (!rect.Intersects(update))
+                    continue;
+                const bool met = std::any_of(drawnBefore.begin(), drawnBefore.end(),
+                                             [&rect](const CRect& r) { return r.Intersects(rect); });
+                if (!met && control->HoldKeptFrame(surface)) {
+                    held.push_back(control);
+                    holes.push_back(rect);
+                } else if (control->IsVisible()) {
+                    drawnBefore.push_back(rect);
+                }
+            }
         }
+        BlitAround(surface, m_bkImage, update, std::move(holes));
+    } else if (!covered) {
+        DrawBackground(p, client);
+    }
+    if (!covered) {
         std::lock_guard<std::recursive_mutex> areas(m_areasLock);
         const size_t count = m_areas.size();
         for (size_t i = 0; i < count && i < m_areas.size(); ++i)
@@ -76,6 +108,8 @@ void PaintManager::PaintInto(QImage& surface, CRect update, bool whole)
         for (size_t i = first; i < count && i < m_controls.size(); ++i)
             m_controls[i]->Draw(hdc, drawRect);
     }
+    for (MControl* control : held)
+        control->ReleaseKeptFrame();
     DrawCaret(hdc);
     if (m_layered) {
         // Pixels drawn without alpha (alpha 0, colour not black) are opaque.
@@ -102,15 +136,17 @@ void PaintManager::OnPaint()
     const CSize size = GetClientSize();
     if (size.cx <= 0 || size.cy <= 0)
         return;
-    if (m_surface.width() != size.cx || m_surface.height() != size.cy) {
-        m_surface = MRender::CreateARGB32Bitmap(size.cx, size.cy);
-        m_surface.fill(Qt::transparent);
-    }
-    const CRect update = m_layered ? CRect(0, 0, size.cx, size.cy) : CRect::FromQRect(updateRect);
-    PaintInto(m_surface, update, m_layered != 0);
-    m_hWnd->Present(m_surface, update.ToQRect());
+    CRect update = m_layered ? CRect(0, 0, size.cx, size.cy) : CRect::FromQRect(updateRect);
+    bool fresh = false;
+    QImage& surface = m_hWnd->BeginSurfacePaint(QSize(size.cx, size.cy), update.ToQRect(), !m_layered, fresh);
+    if (fresh)
+        update = CRect(0, 0, size.cx, size.cy);
+    PaintInto(surface, update, m_layered != 0);
+    m_hWnd->EndSurfacePaint(update.ToQRect());
     m_lastPaintUs = timer.nsecsElapsed() / 1000;
 }
+
+QImage* PaintManager::GetPaintDC() { return m_hWnd ? &m_hWnd->Surface() : nullptr; }
 
 QImage PaintManager::RenderImage()
 {
