@@ -130,9 +130,11 @@ void DeviceDiscovery::OnDeviceChange(bool arrival, const CString& interfaceName)
 
 void DeviceDiscovery::OnDeviceListSelect()
 {
+    // The link goes to the chosen keyboard when the worker takes the task
+    // (SelectDevice): an exchange for the keyboard shown until now may be
+    // running on the worker, and must not end on the other one.
     const int type = m_host.GetSelectDevice();
     m_host.WriteStoredDeviceType(type);
-    m_manager.SetCurrentDeviceType(type);
     m_host.QueueTask(kTaskDeviceListSelect);
 }
 

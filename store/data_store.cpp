@@ -54,6 +54,7 @@ CString DataStore::DatabasePath(const CString& dataFolder, const CString& model)
 void DataStore::ShutConnection()
 {
     if (!m_db.Close()) m_db.ForceClose();
+    ++m_generation;
 }
 
 bool DataStore::OpenForDevice(const CString& dataFolder, const CString& model)
@@ -68,7 +69,9 @@ bool DataStore::OpenForDevice(const CString& dataFolder, const CString& model)
     const CString path = DatabasePath(dataFolder, model);
     const QByteArray utf8Path = path.toUtf8();
     // Never go on with another model's connection.
-    if (m_db.IsOpen() && utf8Path != m_path) ShutConnection();
+    const bool kept = m_db.IsOpen() && utf8Path == m_path;
+    if (m_db.IsOpen() && !kept) ShutConnection();
+    if (!kept) ++m_generation;
     m_path = utf8Path;
 
     bool ok;
@@ -125,5 +128,6 @@ bool DataStore::Close()
 {
     std::lock_guard guard(m_lock);
     m_opened = false;
+    ++m_generation;
     return m_db.Close();
 }

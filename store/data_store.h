@@ -8,6 +8,7 @@
 // file, holds the store lock for its whole duration; the lock is
 // re-entrant. List operations clear the caller's vector first.
 #include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <functional>
 #include <vector>
@@ -50,6 +51,10 @@ public:
     bool Close();
 
     bool IsOpened() const { return m_opened.load(); }
+    // Changes each time the connection is shut or goes to another file (a
+    // keyboard switch, a factory reset): what was read before belongs to
+    // another database. Read it under Lock() to keep it while using the store.
+    uint64_t Generation() const { return m_generation.load(); }
     int DeviceId() const { return m_deviceId.load(); }
     void SetDeviceId(int id) { m_deviceId.store(id); }
 
@@ -202,4 +207,5 @@ private:
     QByteArray m_path;  // UTF-8 path of the current model's file
     std::atomic<int> m_deviceId{0};
     std::atomic<bool> m_opened{false};
+    std::atomic<uint64_t> m_generation{0};
 };

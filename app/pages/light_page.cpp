@@ -296,6 +296,10 @@ void LightPage::OnLayoutLoaded(const LayoutFile& layout)
     m_logic->SetLayout(layout.light, (layout.pageFlagsCable & kPageSideLight) != 0);
     FillPicture(layout);
     m_layoutSeen = true;
+    // The store is the chosen keyboard's by now. The page shows its values
+    // before anything else the switch brings runs on this thread (entering
+    // the page sends what it shows to the keyboard).
+    Load();
 }
 
 void LightPage::FillPicture(const LayoutFile& layout)
@@ -313,14 +317,22 @@ void LightPage::FillPicture(const LayoutFile& layout)
 void LightPage::ApplyLanguage()
 {
     SetTexts();
-    Reload();
+    m_post([this] { Load(); });
+}
+
+void LightPage::Load()
+{
+    m_logic->LoadLightPage();
+    m_logic->LoadSideLightList();
 }
 
 void LightPage::Reload()
 {
+    // The layout's arrival loaded the page from this keyboard's store
+    // already; loading it again would only undo a choice made since then
+    // whose notification is still on its way.
     m_post([this] {
-        m_logic->LoadLightPage();
-        m_logic->LoadSideLightList();
+        if (!m_logic->ShowsCurrentStore()) Load();
     });
 }
 

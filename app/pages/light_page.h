@@ -46,7 +46,8 @@ public:
     void ApplyLanguage() override;
 
     // --- worker ------------------------------------------------------------------------
-    // Task 5: the page reloads from the store (on the UI thread).
+    // Task 5: the page reloads from the store (on the UI thread) unless it
+    // shows that store's values already.
     void Reload();
     LightModeLogic& Logic() { return *m_logic; }
     OXA::KeyboardCtrl* Picture() const { return m_picture; }
@@ -85,6 +86,8 @@ private:
     OXA::MSlider* Slider(LightSlider slider) const;
     OXA::MEdit* Field(ColourChannel channel) const;
     void FillPicture(const LayoutFile& layout);
+    // Both lists and the effect's controls from the store.
+    void Load();
     void SetTexts();
 
     std::function<void(int)> m_queueTask;

@@ -7,11 +7,11 @@
 #include "features/lighting/channel_text.h"
 #include "features/lighting/light_config_bits.h"
 #include "features/lighting/light_mode_defaults.h"
+#include "features/profiles/default_configuration.h"
 #include "store/data_store.h"
 
 namespace {
 
-using Guard = std::lock_guard<std::recursive_mutex>;
 
 constexpr int kLevelMaximum = 5;
 constexpr uint32_t kRed = 0x000000FF;
@@ -42,6 +42,10 @@ int ShiftOf(ColourChannel channel)
 
 }  // namespace
 
+LightModeLogic::Guard::Guard(LightModeLogic& logic) : m_logic(logic.m_lock), m_store(logic.m_store.Lock()) {}
+
+bool LightModeLogic::Stale() const { return m_store.Generation() != m_loadedGeneration; }
+
 LightModeLogic::LightModeLogic(DataStore& store, LightPageView& view, LightTaskSink& tasks, LightTextLookup text)
     : m_store(store), m_view(view), m_tasks(tasks), m_text(std::move(text))
 {
@@ -50,20 +54,21 @@ LightModeLogic::LightModeLogic(DataStore& store, LightPageView& view, LightTaskS
 
 void LightModeLogic::SetLayout(const LightInfo& light, bool sideLight)
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
     m_light = light;
     m_sideLightEnabled = sideLight;
 }
 
 void LightModeLogic::InitColourFields()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
     ShowColourInFields(m_view.WheelColour() & kColourMask);
 }
 
 void LightModeLogic::LoadLightPage()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    m_loadedGeneration = m_store.Generation();
     // The level sliders run 1..5 unless the layout names a maximum (set each
     // time, so a keyboard without one does not inherit the last one's).
     auto maximum = [](int fromLayout) { return fromLayout > 0 ? fromLayout : kLevelMaximum; };
@@ -96,7 +101,11 @@ void LightModeLogic::LoadLightPage()
 
 void LightModeLogic::LoadSideLightList()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    m_loadedGeneration = m_store.Generation();
+    // The choice is kept in the configuration, which a database made before
+    // its profiles were seeded does not have yet.
+    SeedDefaultConfiguration(m_store);
     m_view.ShowGroup(LightGroup::kSideLight, m_sideLightEnabled);
     m_view.ClearSideLights();
     for (int i = 0; i < kSideLightCount; ++i)
@@ -115,9 +124,15 @@ void LightModeLogic::LoadSideLightList()
     m_state.SetSideLight(value);
 }
 
+bool LightModeLogic::ShowsCurrentStore()
+{
+    Guard guard(*this);
+    return !Stale();
+}
+
 void LightModeLogic::RestoreDefaults()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
     LoadLightPage();
     LoadSideLightList();
 }
@@ -132,7 +147,7 @@ void LightModeLogic::HideEffectControls()
 
 bool LightModeLogic::ShowLightMode()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
     const std::optional<int> selected = m_view.SelectedEffect();
     m_state.SetActiveEffect(selected ? *selected : LightPageState::kNoEffect);
     LightModeRecord r;
@@ -175,7 +190,8 @@ bool LightModeLogic::ShowLightMode()
 
 void LightModeLogic::SetLightColor(uint32_t colour)
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     m_view.SetCurrentColour(colour);
     if (m_state.ConfigFunc() & kLightShowColourOnly) return;
     std::optional<LightModeRecord> r = ActiveRecord();
@@ -187,7 +203,8 @@ void LightModeLogic::SetLightColor(uint32_t colour)
 
 void LightModeLogic::OnEffectSelected()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     if (ShowLightMode()) m_tasks.QueueTask(kTaskWriteLightMode);
 }
 
@@ -198,7 +215,8 @@ void LightModeLogic::OnLightTabEntered()
 
 void LightModeLogic::OnSideLightSelected()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     const std::optional<int> value = m_view.SelectedSideLight();
     if (!value) return;
     m_state.SetSideLight(*value);
@@ -209,7 +227,8 @@ void LightModeLogic::OnSideLightSelected()
 
 void LightModeLogic::OnBrightnessChanged()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     std::optional<LightModeRecord> r = ActiveRecord();
     if (!r) return;
     r->brightness = m_view.SliderValue(LightSlider::kBrightness);
@@ -218,7 +237,8 @@ void LightModeLogic::OnBrightnessChanged()
 
 void LightModeLogic::OnSpeedChanged()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     std::optional<LightModeRecord> r = ActiveRecord();
     if (!r) return;
     r->speed = m_view.SliderValue(LightSlider::kSpeed);
@@ -227,7 +247,8 @@ void LightModeLogic::OnSpeedChanged()
 
 void LightModeLogic::OnDirectionClicked(int direction)
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     if (direction < kDirectionLeft || direction > kDirectionDown) return;
     std::optional<LightModeRecord> r = ActiveRecord();
     if (!r) return;
@@ -237,25 +258,29 @@ void LightModeLogic::OnDirectionClicked(int direction)
 
 void LightModeLogic::OnColourfulClicked()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     ColourfulStep(true);
 }
 
 void LightModeLogic::OnWheelColourChanged()
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     PickColour(m_view.WheelColour() & kColourMask);
 }
 
 void LightModeLogic::OnSwatchClicked(uint32_t colour)
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     PickColour(colour & kColourMask);
 }
 
 void LightModeLogic::OnChannelSliderChanged(ColourChannel channel)
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     if (!ActiveRecord()) return;
     m_view.SetChannelText(channel, CString::number(m_view.SliderValue(SliderOf(channel))));
     ComposeFromFields();
@@ -264,7 +289,8 @@ void LightModeLogic::OnChannelSliderChanged(ColourChannel channel)
 
 void LightModeLogic::OnChannelTextChanged(ColourChannel channel)
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     if (!ActiveRecord()) return;
     const int parsed = ParseChannelText(m_view.ChannelText(channel));
     const int value = ClampChannel(parsed);

@@ -7,6 +7,7 @@
 // or from the worker (page reload); one lock serialises them. The worker's
 // own reads go through State() and the store, which have their own guards.
 #include <functional>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 
@@ -39,6 +40,8 @@ public:
     // Fills the side-light list, selects the stored choice and remembers it
     // (also when no item matches).
     void LoadSideLightList();
+    // Whether the page was loaded from the database the store has open now.
+    bool ShowsCurrentStore();
     // After the store's defaults were restored: both loads again. The
     // restore task itself sends both effects.
     void RestoreDefaults();
@@ -66,6 +69,22 @@ public:
     const LightPageState& State() const { return m_state; }
 
 private:
+    // Every operation holds the logic's lock and then the store's, so the
+    // store cannot go to another keyboard's database half way through one.
+    class Guard {
+    public:
+        explicit Guard(LightModeLogic& logic);
+
+    private:
+        std::lock_guard<std::recursive_mutex> m_logic;
+        std::lock_guard<std::recursive_mutex> m_store;
+    };
+    // The page shows another database than the store's now (the keyboard
+    // was switched and the reload that follows has not run yet): a change
+    // made on it would land in the wrong keyboard's database and device, so
+    // control notifications are dropped until the page loads again.
+    bool Stale() const;
+
     std::optional<LightModeRecord> ActiveRecord();
     void StoreAndSend(const LightModeRecord& record);
     void ShowColourInFields(uint32_t colour);
@@ -83,4 +102,5 @@ private:
     bool m_sideLightEnabled = false;
     LightPageState m_state;
     std::recursive_mutex m_lock;
+    uint64_t m_loadedGeneration = 0;  // the store's generation the page was loaded from
 };

@@ -242,13 +242,22 @@ TEST_F(DiscoveryTest, DeviceChangeMatchesTheCataloguesInterfaces)
     rig.sim->SetDeviceChangeSink(nullptr);
 }
 
-TEST_F(DiscoveryTest, ListSelectionMakesTheKeyboardCurrent)
+TEST_F(DiscoveryTest, ListSelectionMakesTheKeyboardCurrentOnTheWorker)
 {
+    rig.sim->Plug(k104, 0);
+    rig.sim->Plug(k87, 0);
+    host.stored = kK104;
+    RefreshAndSelect();
+    ASSERT_EQ(rig.manager.CurrentDeviceType(), kK104);
+    host.tasks.clear();
     host.selected = kK87;
     discovery.OnDeviceListSelect();
     EXPECT_EQ(host.stored, kK87);
-    EXPECT_EQ(rig.manager.CurrentDeviceType(), kK87);
     EXPECT_EQ(host.tasks, std::vector<int>{4});
+    // The link stays on the keyboard it served until the task selects.
+    EXPECT_EQ(rig.manager.CurrentDeviceType(), kK104);
+    discovery.SelectDevice();
+    EXPECT_EQ(rig.manager.CurrentDeviceType(), kK87);
 }
 
 TEST_F(DiscoveryTest, FirmwareVersionComparison)
