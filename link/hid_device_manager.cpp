@@ -179,7 +179,10 @@ void HidDeviceManager::OpenDevicesLocked()
         r.info.deviceType = known->deviceType;
         if (lengths.feature == kFeatureReportSize) {
             r.info.mode = known->mode;
-            r.info.online = known->mode == 0 ? 1 : 0;
+            // A cable answers at once; a Bluetooth keyboard's interface
+            // exists only while it is connected to the computer, so it is
+            // reachable too (it sends no link notices to say so later).
+            r.info.online = known->mode == 0 || known->mode == 1 ? 1 : 0;
             r.handle = std::move(device);
             c.role = InterfaceClassification::kCommand;
         } else if (lengths.output == kReceiverReportSize && lengths.input == kReceiverReportSize) {

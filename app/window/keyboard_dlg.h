@@ -134,6 +134,9 @@ private:
     void PlacePageTitle();
     void ApplyModeControls(int connectMode);
     void ShowFrameParts(bool show);
+    void ShowKeyboardAnswers(bool answers);
+    static constexpr OXA::ARGB kCaptionText = 0xFFFFFFFFu;
+    static constexpr OXA::ARGB kCaptionTextOffline = 0xFF808080u;
     void StartUpdater(const LayoutFile& layout);
     void EndProcess();
     void OnTrayEvent(unsigned event);

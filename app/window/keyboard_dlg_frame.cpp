@@ -79,7 +79,7 @@ void KeyboardDlg::CreateFrame(CRect client)
     m_logo->SetRresponse(0);
 
     m_caption = static_cast<MText*>(CreateControl(u"MText"_qs, kCaption, CRect(), GetText(1, u"CAPTION"_qs)));
-    m_caption->SetTextColor(kWhite);
+    m_caption->SetTextColor(kCaptionText);
     m_caption->SetAlignment(1, 1);
     SetFontSize(m_caption, 20, 1);
     m_caption->SetRresponse(0);

@@ -73,6 +73,7 @@ void KeyboardDlg::ShowNoKeyboardView()
             if (!m_keyboard.imgDisconnected.isEmpty()) m_devicePicture->SetImage(m_keyboard.imgDisconnected, 1);
             m_devicePicture->SetDeviceStatus(0);
         }
+        ShowKeyboardAnswers(false);
         m_worker.SetCurrentPage(m_currentPage);
         if (m_viewHook) m_viewHook(false);
     });
@@ -87,6 +88,7 @@ void KeyboardDlg::ShowConnectedView(bool keyAssignmentPage)
             if (!m_keyboard.imgConnected.isEmpty()) m_devicePicture->SetImage(m_keyboard.imgConnected, 1);
             m_devicePicture->SetDeviceStatus(1);
         }
+        ShowKeyboardAnswers(true);
         if (keyAssignmentPage) m_previousPage = Pages::PositionOf(Pages::kKeys);
         EnterMainFrame();
         if (m_viewHook) m_viewHook(true);
@@ -120,6 +122,15 @@ void KeyboardDlg::RunKeyAction(int value)
 }
 
 // --- UI thread ----------------------------------------------------------------
+
+// The big picture, its tile and the caption's name say the same: lit and
+// white while the chosen keyboard answers, unlit and grey while it is
+// present but does not (a wireless keyboard switched off).
+void KeyboardDlg::ShowKeyboardAnswers(bool answers)
+{
+    if (m_deviceList) m_deviceList->SetDeviceOnline(m_device.CurrentDeviceType(), answers);
+    if (m_caption) m_caption->SetTextColor(answers ? kCaptionText : kCaptionTextOffline);
+}
 
 void KeyboardDlg::ApplyModeControls(int connectMode)
 {

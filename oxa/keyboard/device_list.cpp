@@ -5,6 +5,7 @@
 
 #include "oxa/core/manager.h"
 #include "oxa/core/render.h"
+#include "oxa/core/text_fit.h"
 #include "oxa/keyboard/repaint_request.h"
 
 namespace OXA {
@@ -64,6 +65,27 @@ void CDeviceList::SetAllDeviceState(int state)
             r.state = state;
     }
     RequestRepaint(this, 1);
+}
+
+void CDeviceList::SetDeviceOnline(int deviceType, bool online)
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_recordLock);
+        auto it = std::find_if(m_records.begin(), m_records.end(),
+                               [deviceType](const Record& r) { return r.deviceType == deviceType; });
+        if (it == m_records.end() || it->online == online)
+            return;
+        it->online = online;
+    }
+    RequestRepaint(this, 1);
+}
+
+bool CDeviceList::IsDeviceOnline(int deviceType)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_recordLock);
+    auto it = std::find_if(m_records.begin(), m_records.end(),
+                           [deviceType](const Record& r) { return r.deviceType == deviceType; });
+    return it != m_records.end() && it->online;
 }
 
 int CDeviceList::GetDeviceState(int deviceType)
@@ -171,37 +193,50 @@ void CDeviceList::DrawControl(HDC& hdc, CRect)
         LayoutLocked();
         for (int i = 0; i < int(m_records.size()); ++i)
             if (m_records[i].state > 0)
-                DrawTile(p, m_records[i], i == m_select || i == m_hover);
+                DrawTile(p, m_records[i], i == m_select, i == m_hover);
     }
     DrawFrameFromCache(hdc, 0);
 }
 
-void CDeviceList::DrawTile(QPainter& p, const Record& record, bool highlighted)
+void CDeviceList::DrawTile(QPainter& p, Record& record, bool selected, bool hovered)
 {
     const CRect tile = record.rect;
     if (tile.IsRectEmpty())
         return;
-    const QImage& picture = highlighted ? record.selected : record.normal;
+    // The lit picture only for a keyboard that answers.
+    const bool lit = record.online && (selected || hovered);
+    const QImage& picture = lit ? record.selected : record.normal;
     // Both pictures are fitted by the selected picture's size, so a tile does
-    // not jump when it is highlighted.
+    // not jump when it is highlighted; the name keeps the bottom of the tile.
     const QSize reference = record.selected.isNull() ? picture.size() : record.selected.size();
-    if (!picture.isNull() && reference.width() > 0 && reference.height() > 0) {
-        const double scale = std::min({1.0, double(tile.Width()) / reference.width(),
-                                       double(tile.Height()) / reference.height()});
+    const CRect area(tile.left + 4, tile.top + 4, tile.right - 4, tile.bottom - kNameHeight);
+    if (!picture.isNull() && reference.width() > 0 && reference.height() > 0 && !area.IsRectEmpty()) {
+        const double scale = std::min({1.0, double(area.Width()) / reference.width(),
+                                       double(area.Height()) / reference.height()});
         const int dw = std::max(1, int(reference.width() * scale));
         const int dh = std::max(1, int(reference.height() * scale));
-        const QRect dst(tile.left + (tile.Width() - dw) / 2, tile.top + (tile.Height() - dh) / 2, dw, dh);
+        const QRect dst(area.left + (area.Width() - dw) / 2, area.top + (area.Height() - dh) / 2, dw, dh);
         p.setRenderHint(QPainter::SmoothPixmapTransform, true);
         p.drawImage(dst, picture);
     }
-    if (tile.Width() > 2 && tile.Height() > 2) {
-        p.setRenderHint(QPainter::Antialiasing, false);
-        p.setPen(QPen(QColor::fromRgba(Manager::GetSelectColor()), 1));
+    if ((selected || hovered) && tile.Width() > 4 && tile.Height() > 4) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        QColor frame = QColor::fromRgba(Manager::GetSelectColor());
+        if (!selected)
+            frame.setAlpha(0x60);
+        p.setPen(QPen(frame, selected ? 2 : 1));
         p.setBrush(Qt::NoBrush);
-        p.drawRect(QRect(tile.left + 1, tile.top + 1, tile.Width() - 3, tile.Height() - 3));
+        p.drawRoundedRect(QRectF(tile.left + 1, tile.top + 1, tile.Width() - 2, tile.Height() - 2), 6, 6);
     }
-    const CRect name(tile.left, tile.bottom - kNameHeight, tile.right, tile.bottom);
-    MRender::DrawText(p, name, record.name, m_textColor, GetGDIFont(), 1, 4);
+    const QRectF name(tile.left + 4, tile.bottom - kNameHeight, tile.Width() - 8, kNameHeight - 2);
+    const QFont font = GetGDIFont();
+    if (record.fittedBox != name.size() || record.fittedFont != font) {
+        record.fitted = FitText(font, name.size(), record.name, kNameFloor);
+        record.fittedBox = name.size();
+        record.fittedFont = font;
+    }
+    p.setPen(QColor::fromRgba(record.online ? m_textColor : 0xFF808080u));
+    DrawFittedText(p, name, record.fitted, Qt::AlignHCenter | Qt::AlignVCenter);
 }
 
 long CDeviceList::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam)

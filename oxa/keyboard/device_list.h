@@ -2,9 +2,12 @@
 // The row of keyboard tiles on the home page: one record per keyboard of the
 // catalogue, of which only the present ones (state above 0) are shown, left
 // to right, 120 pixels wide with 20 pixels between them. A tile shows the
-// keyboard's picture scaled down to fit, an orange frame and the name along
-// its bottom. Releasing the left button over a tile selects it and reports
-// code 2 (0, 0).
+// keyboard's picture scaled down to fit above its name (fitted to the tile,
+// on two lines when it must). The selected tile has an orange frame, the
+// tile under the pointer a faint one; a keyboard that is present but does
+// not answer (a wireless one switched off) shows its unlit picture and a
+// grey name, selected or not. Releasing the left button over a tile selects
+// it and reports code 2 (0, 0).
 //
 // The program's worker thread marks keyboards present or absent while the
 // window paints: the records are guarded by their own lock, and the state
@@ -14,6 +17,7 @@
 #include <vector>
 
 #include "oxa/core/panel.h"
+#include "oxa/core/text_fit.h"
 
 class QPainter;
 
@@ -23,7 +27,8 @@ class OXA_API CDeviceList : public MPanel {
 public:
     static constexpr int kTileWidth = 120;
     static constexpr int kTileGap = 20;
-    static constexpr int kNameHeight = 20;
+    static constexpr int kNameHeight = 30;  // room for a name on two lines
+    static constexpr int kNameFloor = 9;    // pixels: a name goes no smaller
 
     CDeviceList(MObject* parent, unsigned id, CRect rect, int visible = 1);
     ~CDeviceList() override;
@@ -44,6 +49,9 @@ public:
     // The first record of the type; an unknown type changes nothing.
     void SetDeviceState(int deviceType, int state);
     void SetAllDeviceState(int state);
+    // Whether the keyboard answers (every record does until told otherwise).
+    void SetDeviceOnline(int deviceType, bool online);
+    bool IsDeviceOnline(int deviceType);
     // The first matching record's state, 0 when none.
     int GetDeviceState(int deviceType);
     // Selects the first present record of the type, else the first present
@@ -65,6 +73,11 @@ private:
         CString name;
         int deviceType = 0;
         int state = 0;
+        bool online = true;
+        // The name fitted to its box, kept until the box or font changes.
+        FittedText fitted;
+        QSizeF fittedBox;
+        QFont fittedFont;
         QImage normal;
         QImage selected;
         CRect rect;  // control coordinates; empty while absent
@@ -75,7 +88,7 @@ private:
     int LayoutLocked();
     // The first shown record whose tile holds pt (control coordinates).
     int HitLocked(CPoint pt) const;
-    void DrawTile(QPainter& p, const Record& record, bool highlighted);
+    void DrawTile(QPainter& p, Record& record, bool selected, bool hovered);
 
     std::recursive_mutex m_recordLock;
     std::vector<Record> m_records;

@@ -25,6 +25,7 @@ struct Layout {
     QString image;
     int width = 0;
     int height = 0;
+    bool rgb = true;
     std::vector<Key> keys;
 };
 
@@ -42,6 +43,8 @@ bool ReadLayout(const QString& file, Layout& layout)
             layout.image = a.value(QLatin1StringView("image")).toString();
             layout.width = a.value(QLatin1StringView("width")).toInt();
             layout.height = a.value(QLatin1StringView("height")).toInt();
+        } else if (xml.name() == u"light") {
+            layout.rgb = a.value(QLatin1StringView("rgb_keyboard")).toInt() == 1;
         } else if (xml.name() == u"key") {
             Key k;
             k.rect = QRectF(a.value(QLatin1StringView("rect_left")).toDouble(), a.value(QLatin1StringView("rect_top")).toDouble(),
@@ -114,7 +117,39 @@ int WriteKeyboardPictures(const QString& layoutsFolder)
     return written;
 }
 
-int WriteDevicePictures(const QString& catalogueFile, const QString& deviceFolder)
+namespace {
+
+// The home page's picture of a keyboard, from its layout: its own outline
+// and every key where it is, scaled into 360 x 140. Lit, the keys glow (a
+// rainbow across an RGB keyboard, warm white on a single-colour one) inside
+// an accent frame; unlit, case and keys are grey.
+QImage DevicePicture(const Layout& layout, bool lit)
+{
+    constexpr int kWidth = 360, kHeight = 140, kMargin = 10;
+    QImage image = Canvas(kWidth, kHeight);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double scale =
+        std::min(double(kWidth - 2 * kMargin) / layout.width, double(kHeight - 2 * kMargin) / layout.height);
+    const QSizeF size(layout.width * scale, layout.height * scale);
+    const QPointF origin((kWidth - size.width()) / 2, (kHeight - size.height()) / 2);
+    Plate(p, QRectF(origin, size), 10, lit ? QColor(0x2A, 0x2B, 0x30) : QColor(0x24, 0x24, 0x26),
+          lit ? kAccent : QColor(0x55, 0x55, 0x58), 2);
+    for (const Key& k : layout.keys) {
+        const QRectF r(origin.x() + k.rect.x() * scale, origin.y() + k.rect.y() * scale, k.rect.width() * scale,
+                       k.rect.height() * scale);
+        QColor cap(0x44, 0x44, 0x47);
+        if (lit)
+            cap = layout.rgb ? QColor::fromHsv(int(300 * k.rect.center().x() / layout.width) % 360, 200, 235)
+                             : QColor(0xF2, 0xE6, 0xD0);
+        Plate(p, r.adjusted(1, 1, -1, -1), 2, cap);
+    }
+    return image;
+}
+
+}  // namespace
+
+int WriteDevicePictures(const QString& catalogueFile, const QString& layoutsFolder, const QString& deviceFolder)
 {
     QFile f(catalogueFile);
     if (!f.open(QIODevice::ReadOnly))
@@ -126,27 +161,17 @@ int WriteDevicePictures(const QString& catalogueFile, const QString& deviceFolde
         if (!xml.readNextStartElement() || xml.name() != u"keyboard")
             continue;
         const auto a = xml.attributes();
-        const QString on = a.value(QLatin1StringView("img_connected")).toString();
-        const QString off = a.value(QLatin1StringView("img_disconnected")).toString();
-        const QString model = a.value(QLatin1StringView("name")).toString();
+        const QString info = a.value(QLatin1StringView("device_info")).toString();
+        Layout layout;
+        if (info.isEmpty() || info.contains(u'/') || info.contains(u"..") ||
+            !ReadLayout(layoutsFolder + u'/' + info + u".xml"_qs, layout) || layout.keys.empty())
+            continue;
         for (int lit = 0; lit < 2; ++lit) {
-            const QString file = lit ? on : off;
-            if (file.isEmpty() || file.contains(u".."))
+            const QString file = a.value(QLatin1StringView(lit ? "img_connected" : "img_disconnected")).toString();
+            if (file.isEmpty() || file.contains(u"..") || file.contains(u'/'))
                 continue;
-            QImage image = Canvas(360, 140);
-            QPainter p(&image);
-            p.setRenderHint(QPainter::Antialiasing);
-            Plate(p, QRectF(10, 20, 340, 110), 14, lit ? QColor(0x2A, 0x2B, 0x30) : QColor(0x24, 0x24, 0x26),
-                  lit ? kAccent : QColor(0x55, 0x55, 0x58), 2);
-            for (int row = 0; row < 5; ++row)
-                for (int col = 0; col < 15; ++col) {
-                    QColor cap = lit ? QColor::fromHsv((col * 24 + row * 12) % 360, 200, 235) : QColor(0x44, 0x44, 0x47);
-                    Plate(p, QRectF(24 + col * 21, 32 + row * 19, 17, 15), 3, cap);
-                }
-            p.end();
-            if (image.save(deviceFolder + u'/' + file, "PNG"))
+            if (DevicePicture(layout, lit).save(deviceFolder + u'/' + file, "PNG"))
                 ++written;
-            Q_UNUSED(model);
         }
     }
     return written;

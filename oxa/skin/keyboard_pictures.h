@@ -7,5 +7,6 @@
 // Writes "keyboard/<image>" for every layout in layoutsFolder; returns how many.
 int WriteKeyboardPictures(const QString& layoutsFolder);
 // Writes "<img_connected>" and "<img_disconnected>" of each catalogue entry
-// into deviceFolder; returns how many pictures.
-int WriteDevicePictures(const QString& catalogueFile, const QString& deviceFolder);
+// into deviceFolder, drawn from the entry's layout in layoutsFolder; returns
+// how many pictures.
+int WriteDevicePictures(const QString& catalogueFile, const QString& layoutsFolder, const QString& deviceFolder);

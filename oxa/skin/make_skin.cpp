@@ -431,7 +431,7 @@ int main(int argc, char** argv)
     Screens();
     ProgramIcon(program);
     const int keyboards = WriteKeyboardPictures(data + u"/layouts"_qs);
-    const int devices = WriteDevicePictures(data + u"/config.xml"_qs, program + u"/device"_qs);
+    const int devices = WriteDevicePictures(data + u"/config.xml"_qs, data + u"/layouts"_qs, program + u"/device"_qs);
     std::printf("oxa_make_skin: skin written to %s (%d keyboard, %d device pictures)\n", qPrintable(OutputFolder()),
                 keyboards, devices);
     return g_failures ? 1 : 0;

@@ -100,6 +100,18 @@ TEST_F(DiscoveryTest, CableKeyboardIsConnectedAtOnce)
     EXPECT_FALSE(discovery.ModeEntryPresent(0));
 }
 
+TEST_F(DiscoveryTest, BluetoothKeyboardIsConnectedAtOnce)
+{
+    rig.sim->Plug(k104, 1);
+    host.stored = kK104;
+    RefreshAndSelect();
+    EXPECT_TRUE(discovery.DevicePresent());
+    EXPECT_TRUE(discovery.DeviceOnline());
+    EXPECT_EQ(host.modes, std::vector<int>{1});
+    EXPECT_EQ(host.views, std::vector<std::string>{"connected key"});
+    EXPECT_EQ(host.tasks, std::vector<int>{5});
+}
+
 TEST_F(DiscoveryTest, ReceiverWithTheKeyboardOffUntilItLinks)
 {
     rig.sim->SetLinked(k104, false);

@@ -37,7 +37,7 @@ TEST_F(ManagerTest, ClassifiesEveryInterfaceOfTheShippedKeyboards)
         int type, mode, online;
         uint16_t pid;
     };
-    const Expected expected[] = {{kK104, 0, 1, 0x0104}, {kK104, 2, 1, 0x2104}, {kK104, 1, 0, 0xB104},
+    const Expected expected[] = {{kK104, 0, 1, 0x0104}, {kK104, 2, 1, 0x2104}, {kK104, 1, 1, 0xB104},
                                  {kK75, 0, 1, 0x0075}, {kK87, 0, 1, 0x0087}};
     ASSERT_EQ(records.size(), std::size(expected));
     for (size_t i = 0; i < records.size(); ++i) {

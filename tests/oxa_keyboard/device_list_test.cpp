@@ -61,34 +61,81 @@ TEST_F(DeviceList, OnlyPresentKeyboardsBecomeTilesFromTheLeft)
     EXPECT_TRUE(list->GetItemRect(2).IsRectEmpty());
 
     const QImage shot = dlg.RenderImage();
-    // 240 x 120 fitted into 120 x 124: 120 x 60, centred (y 32 to 92).
-    EXPECT_EQ(At(shot, kLeft + 60, kTop + 62), kBlue);  // not selected, not hovered
-    EXPECT_EQ(At(shot, kLeft + 2, kTop + 33), kBlue);
-    EXPECT_NE(At(shot, kLeft + 60, kTop + 30), kBlue);
-    // The frame is inset by one pixel: columns 1 and 118 of the tile.
-    EXPECT_EQ(At(shot, kLeft + 1, kTop + 20), kOrange);
-    EXPECT_EQ(At(shot, kLeft + 118, kTop + 20), kOrange);
-    EXPECT_EQ(At(shot, kLeft + 60, kTop + 1), kOrange);
-    EXPECT_EQ(At(shot, kLeft + 60, kTop + 122), kOrange);
-    EXPECT_NE(At(shot, kLeft + 0, kTop + 20), kOrange);
-    EXPECT_NE(At(shot, kLeft + 119, kTop + 20), kOrange);
+    // 240 x 120 fitted above the name, into 112 x 90 at (4, 4): 112 x 56,
+    // centred (y 21 to 77).
+    EXPECT_EQ(At(shot, kLeft + 60, kTop + 49), kBlue);  // not selected, not hovered
+    EXPECT_EQ(At(shot, kLeft + 5, kTop + 22), kBlue);
+    EXPECT_NE(At(shot, kLeft + 60, kTop + 19), kBlue);
+    EXPECT_NE(At(shot, kLeft + 60, kTop + 78), kBlue);
+    // Neither selected nor hovered: no frame.
+    EXPECT_EQ(Count(shot, QRect(kLeft, kTop, 120, 124), kOrange), 0);
     // Nothing where a second tile would be.
-    EXPECT_EQ(Count(shot, QRect(kLeft + 120, kTop, 280, 124), kOrange), 0);
     EXPECT_EQ(Count(shot, QRect(kLeft + 120, kTop, 280, 124), kBlue), 0);
-    // The name, white, in the bottom 20 pixels.
-    EXPECT_EQ(Brightest(shot, QRect(kLeft + 2, kTop + 104, 116, 18)), 0xFFFFFFFFu);
-    EXPECT_NE(Brightest(shot, QRect(kLeft + 2, kTop + 2, 116, 100)), 0xFFFFFFFFu);
+    // The name, white, in the bottom 30 pixels.
+    EXPECT_EQ(Brightest(shot, QRect(kLeft + 2, kTop + 94, 116, 28)), 0xFFFFFFFFu);
+    EXPECT_NE(Brightest(shot, QRect(kLeft + 2, kTop + 2, 116, 90)), 0xFFFFFFFFu);
 
     // Its rect is where the mouse selects it.
-    const CPoint p = InTile(1, 60, 62);
+    const CPoint p = InTile(1, 60, 49);
     dlg.Move(p.x, p.y);
     EXPECT_EQ(list->GetHoverIndex(), 1);
-    EXPECT_EQ(At(dlg.RenderImage(), p.x, p.y), kRed);  // the hover tile shows the selected picture
+    const QImage hovered = dlg.RenderImage();
+    EXPECT_EQ(At(hovered, p.x, p.y), kRed);  // the hover tile shows the selected picture
+    EXPECT_EQ(Count(hovered, QRect(kLeft, kTop, 120, 124), kOrange), 0);  // and a faint frame only
     dlg.Down(p.x, p.y);
     EXPECT_TRUE(dlg.notes.empty());  // the press is swallowed
     dlg.Up(p.x, p.y);
     EXPECT_EQ(dlg.notes, (std::vector<Note>{{kListId, 2, 0, 0}}));
     EXPECT_EQ(list->GetSelectDevice(), 102);
+    // The selected tile is framed, one pixel in from its edge.
+    dlg.Move(kLeft + 300, kTop + 60);
+    const QImage chosen = dlg.RenderImage();
+    EXPECT_EQ(At(chosen, kLeft + 1, kTop + 60), kOrange);
+    EXPECT_EQ(At(chosen, kLeft + 118, kTop + 60), kOrange);
+    EXPECT_EQ(At(chosen, kLeft + 60, kTop + 122), kOrange);
+}
+
+TEST_F(DeviceList, AKeyboardThatDoesNotAnswerLooksUnlitEvenWhenSelected)
+{
+    AddKeyboards(1);
+    list->SetDeviceState(101, 1);
+    list->SetSelectDevice(101);
+    EXPECT_TRUE(list->IsDeviceOnline(101));
+    EXPECT_EQ(At(dlg.RenderImage(), kLeft + 60, kTop + 49), kRed);
+    list->SetDeviceOnline(101, false);
+    EXPECT_FALSE(list->IsDeviceOnline(101));
+    const QImage shot = dlg.RenderImage();
+    EXPECT_EQ(At(shot, kLeft + 60, kTop + 49), kBlue);
+    // The name is grey.
+    EXPECT_EQ(Count(shot, QRect(kLeft + 2, kTop + 94, 116, 28), 0xFFFFFFFFu), 0);
+    EXPECT_GT(Count(shot, QRect(kLeft + 2, kTop + 94, 116, 28), 0xFF808080u), 0);
+}
+
+TEST_F(DeviceList, ALongNameFitsItsTileInsteadOfBeingCut)
+{
+    const CString name = u"Varnet K75 RGB Screen Edition"_qs;
+    list->AddDevice(name, 101, pictures.Missing(), pictures.Missing());
+    list->SetDeviceState(101, 1);
+    list->SetSelectDevice(0);
+    dlg.Move(kLeft + 300, kTop + 60);
+    const QImage shot = dlg.RenderImage();
+    // The whole name, fitted (smaller, on two lines) into the name box
+    // above the tile's bottom: what it gives with nothing cut off.
+    const QRectF box(4, 124 - CDeviceList::kNameHeight, 112, CDeviceList::kNameHeight - 2);
+    const FittedText fit = FitText(list->GetGDIFont(), box.size(), name, CDeviceList::kNameFloor);
+    ASSERT_FALSE(fit.elided);
+    ASSERT_EQ(fit.lines.size(), 2);
+    const QImage tile = shot.copy(kLeft, kTop, 120, 124);
+    list->SetDeviceState(101, 0);  // what lies under the tile
+    QImage expected = dlg.RenderImage().copy(kLeft, kTop, 120, 124);
+    {
+        QPainter p(&expected);
+        p.setPen(Qt::white);
+        DrawFittedText(p, box, fit, Qt::AlignHCenter | Qt::AlignVCenter);
+    }
+    // (Inside the selection frame's corners.)
+    const QRect inner = box.toRect().adjusted(4, 0, -4, 0);
+    EXPECT_EQ(tile.copy(inner), expected.copy(inner));
 }
 
 TEST_F(DeviceList, NothingIsShownOrSelectableWhenAllAreAbsent)
@@ -172,9 +219,9 @@ TEST_F(DeviceList, StatesAreKeyedByTheFirstRecordOfATypeAndClearListResets)
     EXPECT_TRUE(list->GetItemRect(1).IsRectEmpty());  // the second record of type 7 stays absent
     EXPECT_EQ(list->GetDeviceState(8), 0);
     EXPECT_EQ(list->GetDeviceState(55), 0);
-    list->SetDeviceState(8, 1);  // present without pictures: frame and name only
+    list->SetDeviceState(8, 1);  // present without pictures: the name only
     const QImage shot = dlg.RenderImage();
-    EXPECT_EQ(At(shot, kLeft + 140 + 1, kTop + 20), kOrange);
+    EXPECT_EQ(Brightest(shot, QRect(kLeft + 142, kTop + 94, 116, 28)), 0xFFFFFFFFu);
     EXPECT_EQ(Count(shot, QRect(kLeft + 140, kTop, 120, 124), kBlue), 0);
     EXPECT_EQ(Count(shot, QRect(kLeft + 140, kTop, 120, 124), kRed), 0);
 
@@ -198,16 +245,17 @@ TEST_F(DeviceList, PicturesAreFittedBySelectedSizeAndNeverEnlarged)
     list->SetDeviceState(2, 1);
     list->SetDeviceState(3, 1);
     const QImage shot = dlg.RenderImage();
-    // 60 x 40 stays 60 x 40, centred in 120 x 124: x 30 to 90, y 42 to 82.
-    EXPECT_EQ(At(shot, kLeft + 30, kTop + 42), kGreen);
-    EXPECT_EQ(At(shot, kLeft + 89, kTop + 81), kGreen);
-    EXPECT_NE(At(shot, kLeft + 29, kTop + 60), kGreen);
-    EXPECT_NE(At(shot, kLeft + 90, kTop + 60), kGreen);
-    EXPECT_NE(At(shot, kLeft + 60, kTop + 41), kGreen);
-    // 60 x 30 drawn in the box of its 240 x 120 selected picture: 120 x 60.
-    EXPECT_EQ(At(shot, kLeft + 140 + 5, kTop + 62), kBlue);
-    EXPECT_EQ(At(shot, kLeft + 140 + 60, kTop + 35), kBlue);
-    EXPECT_NE(At(shot, kLeft + 140 + 60, kTop + 28), kBlue);
+    // 60 x 40 stays 60 x 40, centred in the 112 x 90 picture box at (4, 4):
+    // x 30 to 90, y 29 to 69.
+    EXPECT_EQ(At(shot, kLeft + 30, kTop + 29), kGreen);
+    EXPECT_EQ(At(shot, kLeft + 89, kTop + 68), kGreen);
+    EXPECT_NE(At(shot, kLeft + 29, kTop + 50), kGreen);
+    EXPECT_NE(At(shot, kLeft + 90, kTop + 50), kGreen);
+    EXPECT_NE(At(shot, kLeft + 60, kTop + 28), kGreen);
+    // 60 x 30 drawn in the box of its 240 x 120 selected picture: 112 x 56.
+    EXPECT_EQ(At(shot, kLeft + 140 + 5, kTop + 49), kBlue);
+    EXPECT_EQ(At(shot, kLeft + 140 + 60, kTop + 22), kBlue);
+    EXPECT_NE(At(shot, kLeft + 140 + 60, kTop + 19), kBlue);
 }
 
 TEST_F(DeviceList, WheelIsTakenOnlyWhenThePresentTilesOverflow)

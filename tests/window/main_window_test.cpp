@@ -120,12 +120,20 @@ TEST_F(MainWindowTest, AReceiverWithTheKeyboardOffShowsNoKeyboardUntilItsLinkNot
     OpenWindow();
     ASSERT_TRUE(WaitForView(false));
     ExpectNoKeyboardView();
-    EXPECT_EQ(Get<CDeviceList>(MainId::kDeviceList)->GetDeviceState(101), 1);  // present all the same
+    auto* list = Get<CDeviceList>(MainId::kDeviceList);
+    EXPECT_EQ(list->GetDeviceState(101), 1);  // present all the same
+    // Picture, tile and caption all say it does not answer.
+    EXPECT_EQ(Get<CDeviceCtrl>(MainId::kDevicePicture)->GetDeviceStatus(), 0);
+    EXPECT_FALSE(list->IsDeviceOnline(101));
+    EXPECT_EQ(Get<MText>(MainId::kCaption)->GetTextColor(), 0xFF808080u);
 
     Sim().SetLinked(SimKeyboard(), true);
     ASSERT_TRUE(Sim().InjectNotification(SimKeyboard(), kConnectReceiver, {0x05, 0xA6, 0xFF, 0x01}));
     ASSERT_TRUE(WaitForView(true));
     ExpectConnectedFrame(1);
+    EXPECT_EQ(Get<CDeviceCtrl>(MainId::kDevicePicture)->GetDeviceStatus(), 1);
+    EXPECT_TRUE(list->IsDeviceOnline(101));
+    EXPECT_EQ(Get<MText>(MainId::kCaption)->GetTextColor(), 0xFFFFFFFFu);
     EXPECT_EQ(Get<MPicture>(MainId::kModePicture)->GetImagePath(), u"icon/24g_mode.png"_qs);
     EXPECT_TRUE(Visible(MainId::kBattery));
     // The per-key animation tab is never offered over the receiver.
