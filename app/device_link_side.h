@@ -39,6 +39,7 @@ public:
     int MsUntilNextPoll() const override { return m_discovery->MsUntilNextPoll(); }
     void PollNotifications() override { m_discovery->PollNotifications(); }
     void RefreshLink() override { m_manager.Refresh(); }
+    void CloseLink() override { m_manager.CloseAll(); }
     bool DevicePresent() const override { return m_discovery->DevicePresent(); }
     bool DeviceOnline() const override { return m_discovery->DeviceOnline(); }
     int ConnectMode() const override { return m_discovery->ConnectMode(); }

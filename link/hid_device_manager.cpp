@@ -126,6 +126,16 @@ void HidDeviceManager::CloseAllLocked()
     m_records.clear();  // closes every handle
     m_notify.reset();
     m_screen.reset();
+    PublishRecordsLocked();
+}
+
+void HidDeviceManager::PublishRecordsLocked()
+{
+    std::vector<HidRecordInfo> records;
+    records.reserve(m_records.size());
+    for (const Record& r : m_records) records.push_back(r.info);
+    std::lock_guard published(m_publishedLock);
+    m_published.swap(records);
 }
 
 const KnownDevice* HidDeviceManager::MatchKnown(const HidInterfaceInfo& info) const
@@ -207,6 +217,7 @@ void HidDeviceManager::OpenDevicesLocked()
         }
         m_classification.push_back(c);
     }
+    PublishRecordsLocked();
 }
 
 bool HidDeviceManager::MatchesCurrent(const Record& r) const
@@ -248,15 +259,17 @@ int HidDeviceManager::GetDeviceState(unsigned vendorId, unsigned productId, cons
 
 bool HidDeviceManager::GetFirmwareRelease(int& release) const
 {
-    std::lock_guard lock(m_lock);
-    if (!m_opened.load()) return false;
-    for (const Record& r : m_records)
-        if (MatchesCurrent(r) && r.info.mode == 0) {
-            release = r.info.release;
+    // From the published records: an exchange in progress never delays it.
+    const int type = m_currentDeviceType.load();
+    std::lock_guard published(m_publishedLock);
+    if (!m_opened.load() || type == 0) return false;
+    for (const HidRecordInfo& r : m_published)
+        if (r.deviceType == type && r.mode == 0) {
+            release = r.release;
             return true;
         }
-    for (const Record& r : m_records)
-        if (MatchesCurrent(r) && (r.info.mode == 1 || r.info.mode == 2)) {
+    for (const HidRecordInfo& r : m_published)
+        if (r.deviceType == type && (r.mode == 1 || r.mode == 2)) {
             release = 0;
             return true;
         }

@@ -5,10 +5,11 @@
 // and offers the transfer primitives with their fixed framing, pauses,
 // retries and acknowledges.
 //
-// Threads: the worker runs the primitives; the UI thread may change the
-// current device type, ask for the firmware release or close everything. One
-// lock serialises all of these, so a UI-thread call never lands in the middle
-// of a primitive; the flags are atomics because tools read them without it.
+// Threads: the worker runs the primitives and opens and closes the link. One
+// lock serialises all of these, held for a whole exchange, so nothing that
+// must not wait on a slow keyboard (the UI thread) takes it: what the
+// records say is also published under a lock of its own that no exchange
+// holds (GetFirmwareRelease reads it), and the flags are atomics.
 #include <atomic>
 #include <memory>
 #include <mutex>
@@ -92,6 +93,7 @@ public:
     bool CollectDevices(std::vector<HidRecordInfo>& out) const;
     int GetConnectMode() const;
     int GetDeviceState(unsigned vendorId, unsigned productId, const CString& productName, int mode) const;
+    // Never waits for an exchange: read from the records as last published.
     bool GetFirmwareRelease(int& release) const;
     // The record whose handle commands go to: cable, then receiver, then
     // Bluetooth (the order of GetConnectMode, so that the form of a command
@@ -134,6 +136,8 @@ private:
     class BusyScope;
 
     void CloseAllLocked();
+    // Copies the records' infos for readers that must not take m_lock.
+    void PublishRecordsLocked();
     void OpenDevicesLocked();
     HidDevice* ActiveHandleLocked();
     const KnownDevice* MatchKnown(const HidInterfaceInfo& info) const;
@@ -150,6 +154,8 @@ private:
     std::unique_ptr<HidDevice> m_screen;
     std::vector<InterfaceClassification> m_classification;
     std::vector<uint8_t> m_screenReport;  // the 4097-byte screen report, kept between blocks
+    mutable std::mutex m_publishedLock;   // never held during an exchange
+    std::vector<HidRecordInfo> m_published;
     std::atomic<int> m_opened{0};
     std::atomic<int> m_busy{0};
     std::atomic<int> m_currentDeviceType{0};

@@ -26,6 +26,8 @@ public:
     // open the devices, mark opened, clear busy): after the firmware updater
     // the worker waited for has ended.
     virtual void RefreshLink() = 0;
+    // Closes every HID interface (before the firmware updater takes them).
+    virtual void CloseLink() = 0;
 
     // At least one command interface of a known keyboard is open.
     virtual bool DevicePresent() const = 0;
@@ -46,6 +48,7 @@ public:
     void PollNotifications() override {}
     int MsUntilNextPoll() const override { return 0; }
     void RefreshLink() override {}
+    void CloseLink() override {}
     bool DevicePresent() const override { return false; }
     bool DeviceOnline() const override { return false; }
     int ConnectMode() const override { return -1; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <thread>
 
 #include "platform/external_process.h"
@@ -44,8 +45,37 @@ bool ShellWorker::StopWorker()
     return Stop(kStopWaitMs);
 }
 
+void ShellWorker::StartProgramAlone(const CString& program)
+{
+    {
+        std::lock_guard lock(m_programLock);
+        m_programToStart = program;
+    }
+    Wake();
+}
+
+void ShellWorker::StartPendingProgram()
+{
+    std::optional<CString> program;
+    {
+        std::lock_guard lock(m_programLock);
+        program.swap(m_programToStart);
+    }
+    if (!program) return;
+    m_device.CloseLink();
+    const pid_t pid = StartProgram(*program, {});
+    if (pid > 0) {
+        m_waitProcess.store(pid);
+        return;
+    }
+    std::fprintf(stderr, "varnet: cannot start %s\n", qPrintable(*program));
+    m_device.RefreshLink();
+    m_window.RestoreAfterExternalProgram();
+}
+
 void ShellWorker::Run()
 {
+    StartPendingProgram();
     if (const pid_t pid = m_waitProcess.load(); pid != 0) {
         WaitForExternalProgram(pid);
         if (m_waitProcess.load() == pid) return;  // stopped while waiting

@@ -8,10 +8,13 @@
 // dropped, one per pass, and the wait dialog their page opened is closed
 // all the same, so that no page is left waiting for a task that never runs.
 #include <atomic>
+#include <mutex>
+#include <optional>
 
 #include <sys/types.h>
 
 #include "app/shell/device_side.h"
+#include "platform/cstring.h"
 #include "app/shell/feature_tasks.h"
 #include "app/shell/shell_window.h"
 #include "app/shell/task_queue.h"
@@ -50,6 +53,11 @@ public:
         Wake();
     }
     pid_t WaitProcess() const { return m_waitProcess.load(); }
+    // Any thread: at the start of the next pass the worker closes the link
+    // (between two exchanges, so no caller waits for one to end), starts
+    // the program and waits for it as for SetWaitProcess. When it cannot be
+    // started the link opens again and the window is restored.
+    void StartProgramAlone(const CString& program);
 
     // One pass. The thread calls it; tests may call it directly, except for
     // the wait for an external program, which gives up after 100 ms when
@@ -58,6 +66,7 @@ public:
 
 private:
     void WaitForExternalProgram(pid_t pid);
+    void StartPendingProgram();
     void Perform(int task);
     void Drop(int task);
     // The shown page's live work and the polls; true when the page had live
@@ -71,5 +80,7 @@ private:
     ShellWindow& m_window;
     std::atomic<int> m_currentPage{0};
     std::atomic<pid_t> m_waitProcess{0};
+    std::mutex m_programLock;
+    std::optional<CString> m_programToStart;  // guarded by m_programLock
     std::atomic<bool> m_firstRefreshDone{false};
 };

@@ -97,14 +97,9 @@ void KeyboardDlg::StartUpdater(const LayoutFile& layout)
 {
     const CString file = m_programFolder + u"/firmware/"_qs + layout.firmware.file;
     if (layout.firmware.file.contains(u'/') || !QFileInfo(file).isFile()) return;
-    m_device.Manager().CloseAll();
-    const pid_t pid = StartProgram(file, {});
-    if (pid <= 0) {
-        std::fprintf(stderr, "varnet: cannot start the firmware updater %s\n", qPrintable(file));
-        m_device.Manager().Refresh();
-        return;
-    }
+    // The worker closes the link between two exchanges and starts it: this
+    // thread never waits for a keyboard.
     EnableWindow(0);
-    m_worker.SetWaitProcess(pid);
     ShowWindow(SW_HIDE);
+    m_worker.StartProgramAlone(file);
 }

@@ -94,6 +94,7 @@ public:
     void PollNotifications() override { m_log.Add("notify"); }
     int MsUntilNextPoll() const override { return nextPollMs.load(); }
     void RefreshLink() override { m_log.Add("link"); }
+    void CloseLink() override { m_log.Add("close"); }
     bool DevicePresent() const override { return present.load(); }
     bool DeviceOnline() const override { return online.load(); }
     int ConnectMode() const override { return present.load() ? 0 : -1; }

@@ -275,6 +275,20 @@ TEST_F(WorkerTest, WaitsForTheHandedOverProgramBeforeTheNextTask)
     EXPECT_EQ(errno, ECHILD);
 }
 
+TEST_F(WorkerTest, AProgramStartedAloneHasTheLinkClosedAndIsWaitedFor)
+{
+    // Started: the link closes first, and the pass waits for the program.
+    worker.StartProgramAlone(u"/bin/true"_qs);
+    EXPECT_EQ(Pass(), (Calls{"close", "restore-window", "link"}));
+    EXPECT_EQ(worker.WaitProcess(), 0);
+    // Not startable: the link opens again and the window comes back.
+    worker.StartProgramAlone(u"/nonexistent/updater"_qs);
+    const Calls calls = Pass();
+    ASSERT_GE(calls.size(), 3u);
+    EXPECT_EQ(Calls(calls.begin(), calls.begin() + 3), (Calls{"close", "link", "restore-window"}));
+    EXPECT_EQ(worker.WaitProcess(), 0);
+}
+
 TEST_F(WorkerTest, AProgramThatCannotBeWaitedForIsSkipped)
 {
     const pid_t pid = StartProgram(u"/bin/true"_qs, {});
