@@ -40,15 +40,25 @@ bool Perform(HidDeviceManager& m, const LinkStep& s)
 RunResult RunTransaction(HidDeviceManager& manager, const Transaction& t, const ProgressCallback& progress)
 {
     RunResult r;
-    for (const LinkStep& s : t.steps) {
+    bool blockOpen = false;
+    for (size_t i = 0; i < t.steps.size(); ++i) {
+        const LinkStep& s = t.steps[i];
         ++r.steps;
-        const bool ok = Perform(manager, s);
-        if (!ok) ++r.failed;
-        if (!ok && s.stopOnFailure) {
+        if (!Perform(manager, s)) {
+            ++r.failed;
             r.stopped = true;
+            // The block begun is ended (its own failure is counted too).
+            if (blockOpen && !s.closesBlock && !s.opensBlock)
+                for (size_t j = i + 1; j < t.steps.size(); ++j)
+                    if (t.steps[j].closesBlock) {
+                        ++r.steps;
+                        if (!Perform(manager, t.steps[j])) ++r.failed;
+                        break;
+                    }
             break;
         }
-        // Progress moves on also past a failed block, as its callers ignore failures.
+        if (s.opensBlock) blockOpen = true;
+        if (s.closesBlock) blockOpen = false;
         if (s.progress >= 0 && progress) progress(s.progress);
     }
     return r;

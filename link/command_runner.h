@@ -1,7 +1,8 @@
 #pragma once
-// Performs a transaction through HidDeviceManager, step by step. A failed
-// step does not stop the ones after it (a failed announce is followed by its
-// data all the same), except steps marked to stop the transaction.
+// Performs a transaction through HidDeviceManager, step by step. The first
+// step that fails (after the primitive's own retries) ends it: the data of a
+// refused announce is never sent. When a configuration block was begun, the
+// step that ends it is still sent, so the keyboard is not left inside it.
 #include <functional>
 
 #include "link/hid_device_manager.h"

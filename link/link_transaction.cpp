@@ -1,10 +1,14 @@
 #include "link/link_transaction.h"
 
+#include "link/framing.h"
+
 LinkStep FeatureStep(const Payload& payload, bool acknowledge)
 {
     LinkStep s;
     s.kind = LinkStep::kFeature;
     s.acknowledge = acknowledge;
+    s.opensBlock = payload == ConfigBegin() || payload == MacroConfigBegin();
+    s.closesBlock = payload == ConfigEnd();
     s.bytes.assign(payload.begin(), payload.end());
     return s;
 }

@@ -22,6 +22,8 @@ struct LinkStep {
     Kind kind = kFeature;
     bool acknowledge = false;   // kFeature
     bool stopOnFailure = false; // the transaction ends when this step fails
+    bool opensBlock = false;    // a configuration block begins (ConfigBegin, MacroConfigBegin)
+    bool closesBlock = false;   // the block ends (ConfigEnd)
     int checksumLength = 65;    // kExchange
     int pauseMs = 0;            // kPause
     int progress = -1;          // percent to report once the step is done; -1 none

@@ -7,16 +7,21 @@
 
 void PageTasks::ReloadPages() { m_light.Reload(); }
 
-void PageTasks::WriteLightMode()
+bool PageTasks::WriteLightMode()
 {
-    m_device.RunCommand([this](const CommandContext& c) {
-        SendLightMode(c, DataStore::Instance(), m_light.Logic().State());
+    CommandOutcome outcome = CommandOutcome::kSkipped;
+    m_device.RunCommand([this, &outcome](const CommandContext& c) {
+        outcome = SendLightMode(c, DataStore::Instance(), m_light.Logic().State());
     });
+    return outcome != CommandOutcome::kFailed;
 }
 
-void PageTasks::WriteSideLightMode()
+bool PageTasks::WriteSideLightMode()
 {
-    m_device.RunCommand([this](const CommandContext& c) { SendSideLightMode(c, m_light.Logic().State()); });
+    CommandOutcome outcome = CommandOutcome::kSkipped;
+    m_device.RunCommand(
+        [this, &outcome](const CommandContext& c) { outcome = SendSideLightMode(c, m_light.Logic().State()); });
+    return outcome != CommandOutcome::kFailed;
 }
 
 void PageTasks::ReadKeyColours()

@@ -13,8 +13,8 @@ public:
     PageTasks(DeviceLinkSide& device, LightPage& light) : m_device(device), m_light(light) {}
 
     void ReloadPages() override;
-    void WriteLightMode() override;
-    void WriteSideLightMode() override;
+    bool WriteLightMode() override;
+    bool WriteSideLightMode() override;
     void ReadKeyColours() override;
 
 private:

@@ -87,18 +87,64 @@ void ShellWorker::Run()
             Perform(*task);
         return;
     }
-    // Nothing queued: the shown page's live work, else only the polls. A
-    // pass without live work rests until the next poll is due (or a task
-    // or a page change wakes it), so an idle worker costs five short passes
-    // a second instead of thirty-three.
+    // Nothing queued: a send owed to the keyboard when one is due, the
+    // shown page's live work, else only the polls. A pass without live work
+    // rests until the next poll or owed send is due (or a task or a page
+    // change wakes it), so an idle worker costs five short passes a second
+    // instead of thirty-three.
     const auto now = std::chrono::steady_clock::now();
+    if (ResendDue(now)) return;
     if (!m_device.DevicePresent()) {
         RestUntil(now + std::chrono::milliseconds(kLongestRestMs));
         return;
     }
     if (IdleWork()) return;
     const int ms = std::clamp(m_device.MsUntilNextPoll(), 0, kLongestRestMs);
-    RestUntil(now + std::chrono::milliseconds(ms));
+    RestUntil(std::min(now + std::chrono::milliseconds(ms), NextResend()));
+}
+
+void ShellWorker::SendEnded(int task, bool taken)
+{
+    if (taken) {
+        m_owed.erase(task);
+        return;
+    }
+    OwedSend& owed = m_owed[task];
+    const int shift = std::min(owed.attempts, 5);
+    ++owed.attempts;
+    owed.due = std::chrono::steady_clock::now() +
+               std::chrono::milliseconds(std::min(kFirstResendMs << shift, kLongestResendMs));
+    owed.waitingForKeyboard = false;
+}
+
+bool ShellWorker::ResendDue(std::chrono::steady_clock::time_point now)
+{
+    if (m_owed.empty()) return false;
+    if (!KeyboardReady()) {
+        for (auto& [task, owed] : m_owed) owed.waitingForKeyboard = true;
+        return false;
+    }
+    auto first = m_owed.end();
+    for (auto it = m_owed.begin(); it != m_owed.end(); ++it) {
+        if (it->second.waitingForKeyboard) {
+            // The keyboard answers again: what it missed goes out now.
+            it->second.waitingForKeyboard = false;
+            it->second.attempts = 0;
+            it->second.due = now;
+        }
+        if (it->second.due <= now && (first == m_owed.end() || it->second.due < first->second.due)) first = it;
+    }
+    if (first == m_owed.end()) return false;
+    Perform(first->first);
+    return true;
+}
+
+std::chrono::steady_clock::time_point ShellWorker::NextResend() const
+{
+    auto next = std::chrono::steady_clock::time_point::max();
+    for (const auto& [task, owed] : m_owed)
+        if (!owed.waitingForKeyboard) next = std::min(next, owed.due);
+    return next;
 }
 
 void ShellWorker::WaitForExternalProgram(pid_t pid)
@@ -139,6 +185,8 @@ void ShellWorker::Perform(int task)
         m_device.SelectDevice();
         break;
     case kDeviceListSelect:
+        // What the last keyboard did not take is not sent to another one.
+        m_owed.clear();
         m_device.RefreshDevices();
         m_device.SelectDevice();
         m_device.PollBattery(true);
@@ -146,13 +194,13 @@ void ShellWorker::Perform(int task)
         if (KeyboardReady()) m_features.ReloadPages();
         break;
     case kReloadPages: m_features.ReloadPages(); break;
-    case kWriteKeyMap: m_features.WriteKeyMap(); break;
-    case kWriteOneKey: m_features.WriteOneKey(); break;
-    case kWriteMacros: m_features.WriteMacros(); break;
-    case kWriteLightMode: m_features.WriteLightMode(); break;
-    case kWriteSideLightMode: m_features.WriteSideLightMode(); break;
-    case kWriteUserLight: m_features.WriteUserLight(); break;
-    case kWriteSettings: m_features.WriteSettings(); break;
+    case kWriteKeyMap: SendEnded(task, m_features.WriteKeyMap()); break;
+    case kWriteOneKey: SendEnded(task, m_features.WriteOneKey()); break;
+    case kWriteMacros: SendEnded(task, m_features.WriteMacros()); break;
+    case kWriteLightMode: SendEnded(task, m_features.WriteLightMode()); break;
+    case kWriteSideLightMode: SendEnded(task, m_features.WriteSideLightMode()); break;
+    case kWriteUserLight: SendEnded(task, m_features.WriteUserLight()); break;
+    case kWriteSettings: SendEnded(task, m_features.WriteSettings()); break;
     case kResetKeyMap: m_features.ResetKeyMap(); break;
     case kRestoreDefaults: m_features.RestoreDefaults(); break;
     case kSaveScreenAnimation: m_features.SaveScreenAnimation(); break;

@@ -8,6 +8,8 @@
 // dropped, one per pass, and the wait dialog their page opened is closed
 // all the same, so that no page is left waiting for a task that never runs.
 #include <atomic>
+#include <chrono>
+#include <map>
 #include <mutex>
 #include <optional>
 
@@ -27,6 +29,10 @@ public:
     static constexpr int kPauseAfterMainWaitMs = 100;
     // The longest rest of an idle worker (no keyboard, or nothing due).
     static constexpr int kLongestRestMs = 1000;
+    // A send the keyboard did not take is made again after 250 ms, then
+    // after twice as long each time, never more than 4 s apart.
+    static constexpr int kFirstResendMs = 250;
+    static constexpr int kLongestResendMs = 4000;
 
     ShellWorker(TaskQueue& queue, DeviceSide& device, FeatureTasks& features, ShellWindow& window);
     ~ShellWorker() override;
@@ -68,6 +74,13 @@ private:
     void WaitForExternalProgram(pid_t pid);
     void StartPendingProgram();
     void Perform(int task);
+    // A send of tasks 6..12 ended: taken, or owed to the keyboard.
+    void SendEnded(int task, bool taken);
+    // Performs the send owed longest that is due; false when none is.
+    bool ResendDue(std::chrono::steady_clock::time_point now);
+    // When the next owed send is due (max: none, or only once the keyboard
+    // answers again).
+    std::chrono::steady_clock::time_point NextResend() const;
     void Drop(int task);
     // The shown page's live work and the polls; true when the page had live
     // work (the next pass then follows after the period).
@@ -83,4 +96,13 @@ private:
     std::mutex m_programLock;
     std::optional<CString> m_programToStart;  // guarded by m_programLock
     std::atomic<bool> m_firstRefreshDone{false};
+    // Sends the keyboard did not take, by task (worker thread only). While
+    // the keyboard does not answer they wait; when it answers again they
+    // are made at once.
+    struct OwedSend {
+        int attempts = 0;
+        std::chrono::steady_clock::time_point due;
+        bool waitingForKeyboard = false;
+    };
+    std::map<int, OwedSend> m_owed;
 };

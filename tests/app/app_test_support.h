@@ -110,15 +110,25 @@ private:
 class RecordingFeatures final : public FeatureTasks {
 public:
     explicit RecordingFeatures(CallLog& log) : m_log(log) {}
+    // The next `refusals` sends are not taken by the keyboard.
+    std::atomic<int> refusals{0};
+    bool Sent(const char* name)
+    {
+        m_log.Add(name);
+        int left = refusals.load();
+        while (left > 0 && !refusals.compare_exchange_weak(left, left - 1)) {
+        }
+        return left <= 0;
+    }
     void StartAudioCapture() override { m_log.Add("audio"); }
     void ReloadPages() override { m_log.Add("reload"); }
-    void WriteKeyMap() override { m_log.Add("keymap"); }
-    void WriteOneKey() override { m_log.Add("onekey"); }
-    void WriteMacros() override { m_log.Add("macros"); }
-    void WriteLightMode() override { m_log.Add("light"); }
-    void WriteSideLightMode() override { m_log.Add("sidelight"); }
-    void WriteUserLight() override { m_log.Add("userlight"); }
-    void WriteSettings() override { m_log.Add("settings"); }
+    bool WriteKeyMap() override { return Sent("keymap"); }
+    bool WriteOneKey() override { return Sent("onekey"); }
+    bool WriteMacros() override { return Sent("macros"); }
+    bool WriteLightMode() override { return Sent("light"); }
+    bool WriteSideLightMode() override { return Sent("sidelight"); }
+    bool WriteUserLight() override { return Sent("userlight"); }
+    bool WriteSettings() override { return Sent("settings"); }
     void ResetKeyMap() override { m_log.Add("resetkeys"); }
     void RestoreDefaults() override { m_log.Add("restore"); }
     void SaveScreenAnimation() override { m_log.Add("savegif"); }

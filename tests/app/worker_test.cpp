@@ -275,6 +275,42 @@ TEST_F(WorkerTest, WaitsForTheHandedOverProgramBeforeTheNextTask)
     EXPECT_EQ(errno, ECHILD);
 }
 
+TEST_F(WorkerTest, ASendTheKeyboardRefusedIsMadeAgainUntilItIsTaken)
+{
+    // The sends of a pass, without its polls.
+    const auto sends = [this] {
+        Calls out;
+        for (const std::string& call : Pass())
+            if (call != "battery" && call != "notify") out.push_back(call);
+        return out;
+    };
+    SetKeyboard(true, true);
+    features.refusals = 2;
+    worker.QueueTask(9);
+    EXPECT_EQ(sends(), Calls{"light"});  // refused
+    EXPECT_TRUE(sends().empty());        // not due yet
+    std::this_thread::sleep_for(std::chrono::milliseconds(ShellWorker::kFirstResendMs + 20));
+    EXPECT_EQ(sends(), Calls{"light"});  // refused again: twice as long now
+    std::this_thread::sleep_for(std::chrono::milliseconds(ShellWorker::kFirstResendMs + 20));
+    EXPECT_TRUE(sends().empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(ShellWorker::kFirstResendMs + 100));
+    EXPECT_EQ(sends(), Calls{"light"});  // taken
+    std::this_thread::sleep_for(std::chrono::milliseconds(4 * ShellWorker::kFirstResendMs));
+    EXPECT_TRUE(sends().empty());
+
+    // While the keyboard is away nothing is sent; when it answers again
+    // what it missed goes out at once.
+    features.refusals = 1;
+    worker.QueueTask(10);
+    EXPECT_EQ(sends(), Calls{"sidelight"});
+    SetKeyboard(true, false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ShellWorker::kFirstResendMs + 20));
+    EXPECT_TRUE(sends().empty());
+    SetKeyboard(true, true);
+    EXPECT_EQ(sends(), Calls{"sidelight"});
+    EXPECT_TRUE(sends().empty());
+}
+
 TEST_F(WorkerTest, AProgramStartedAloneHasTheLinkClosedAndIsWaitedFor)
 {
     // Started: the link closes first, and the pass waits for the program.

@@ -285,6 +285,28 @@ TEST_F(CommandTest, LiveFrameStopsAfterARefusedAnnounce)
     rig.sim->ClearErrors(kb);
 }
 
+TEST_F(CommandTest, ARefusedBlockBeginEndsTheTransaction)
+{
+    Connect(kK104, 0);
+    const SimLightMode before = Memory().light;
+    SimFaults f;
+    f.busy = 1;  // ConfigBegin
+    rig.sim->SetFaults(kb, f);
+    LightModeValues ripple;
+    ripple.mode = 4;
+    ripple.colour = 0x0000FF00;
+    ripple.brightness = 3;
+    EXPECT_EQ(WriteLightMode(Context(), ripple), CommandOutcome::kFailed);
+    // Nothing follows the refused begin: no announce, no data, no end; the
+    // keyboard records no error (checked when the test ends).
+    const auto lines = rig.Take("cmd");
+    EXPECT_EQ(Wire(lines, 3), (std::vector<std::string>{"set-feature:000418", "get-feature:000000"}));
+    EXPECT_EQ(Memory().light.mode, before.mode);
+    // The keyboard takes it once it answers.
+    EXPECT_EQ(WriteLightMode(Context(), ripple), CommandOutcome::kDone);
+    EXPECT_EQ(Memory().light.mode, 4);
+}
+
 TEST_F(CommandTest, ScreenUploadByCableReportsProgress)
 {
     Connect(kK75, 0);

@@ -54,4 +54,35 @@ TEST_F(SlowKeyboard, TheFirmwareCheckDoesNotWaitForAnExchange)
     EXPECT_LT(timer.elapsed(), 100);
 }
 
+TEST_F(SlowKeyboard, ARefusedEffectReachesTheKeyboardWithoutAnotherClick)
+{
+    StartSide(u"101:0"_qs);
+    auto page = std::make_unique<LightPage>([this](int task) { m_queue.Push(task); },
+                                            [this](std::function<void()> work) {
+                                                if (m_window) m_window->PostToUi(std::move(work));
+                                            });
+    LightPage* light = page.get();
+    m_tasks = std::make_unique<PageTasks>(*m_side, *light);
+    OpenWindow(m_tasks.get(), [&page](KeyboardDlg& window) { window.AddPage(std::move(page)); });
+    ASSERT_TRUE(WaitForView(true));
+    m_window->SelectTab(Pages::PositionOf(Pages::kLight));
+    auto* list = dynamic_cast<MListBox*>(m_window->FindControl(81));
+    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 20; }));
+    ASSERT_TRUE(WaitFor([&] { return m_queue.Size() == 0; }));
+    QThread::msleep(200);
+    Sim().ClearErrors(SimKeyboard());
+
+    // The keyboard refuses the next two reports it is sent.
+    SimFaults busy;
+    busy.busy = 2;
+    Sim().SetFaults(SimKeyboard(), busy);
+    const int ripple = 4;  // the fourth effect
+    const CRect r = list->GetItemRect(3);
+    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    ASSERT_TRUE(WaitFor([&] { return light->SelectedEffect() == ripple; }));
+    EXPECT_TRUE(WaitFor([&] { return Sim().Memory(SimKeyboard()).light.mode == ripple; }, 10000));
+    EXPECT_EQ(Sim().ErrorCount(SimKeyboard()), 0) << (Sim().Errors(SimKeyboard()).empty() ? std::string()
+                                                                                           : Sim().Errors(SimKeyboard())[0]);
+}
+
 }  // namespace
