@@ -316,7 +316,8 @@ void LightPage::FillPicture(const LayoutFile& layout)
     m_picture->SetKeyboardImage(u"keyboard/"_qs + layout.picture.image);
     m_picture->SetWidthAndHeight(layout.picture.width, layout.picture.height);
     for (const LayoutKey& key : layout.keys)
-        m_picture->AddKeyItem(LayoutKeyLabel(key), LayoutKeyLabel(key), key.code,
+        // The cap shows the key's legend; its tip names the key in full.
+        m_picture->AddKeyItem(key.name, key.desc.isEmpty() ? key.name : key.desc, key.code,
                               CRect(key.rect.left, key.rect.top, key.rect.right, key.rect.bottom), CString(), 0);
     m_picture->UpdateControl(1, 0);
 }

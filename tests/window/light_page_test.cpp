@@ -269,4 +269,18 @@ TEST_F(LightPageTest, ChannelNumbersAlignWithTheirSliders)
     }
 }
 
+// The caps show each key's legend ("Esc"), the tips its full name.
+TEST_F(LightPageTest, PictureCapsCarryTheKeysLegends)
+{
+    OpenWithLightPage(u"101:0"_qs);
+    KeyboardCtrl* picture = m_page->Picture();
+    ASSERT_TRUE(picture);
+    std::lock_guard lock(picture->KeysLock());
+    const std::vector<KEY_INFO*> keys = picture->GetKeyItems();
+    const auto esc = std::find_if(keys.begin(), keys.end(), [](const KEY_INFO* k) { return k->keyValue == 0x29; });
+    ASSERT_NE(esc, keys.end());
+    EXPECT_EQ((*esc)->name, u"Esc"_qs);
+    EXPECT_EQ((*esc)->label, u"Escape"_qs);
+}
+
 }  // namespace
