@@ -213,10 +213,12 @@ int MPanel::OnControlWheel(int delta, CPoint)
 {
     if (!m_scrollEnabled || !OverflowsV() || !m_vbar)
         return 0;
-    if ((delta < 0) != (m_wheelRest < 0))
+    // In 1/120 of a pixel; away from the user (positive delta) shows what
+    // lies above.
+    const long long step = -(long long)delta * kWheelRowsPerNotch * std::max(1, WheelRowHeight());
+    if ((step < 0 && m_wheelRest > 0) || (step > 0 && m_wheelRest < 0))
         m_wheelRest = 0;  // turned the other way: the part left over is void
-    // Away from the user (positive delta) shows what lies above.
-    const long long scaled = -(long long)delta * kWheelRowsPerNotch * std::max(1, WheelRowHeight()) + m_wheelRest;
+    const long long scaled = step + m_wheelRest;
     const long long pixels = scaled / WHEEL_DELTA;
     m_wheelRest = int(scaled % WHEEL_DELTA);
     if (pixels != 0)

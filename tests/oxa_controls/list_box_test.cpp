@@ -114,6 +114,7 @@ TEST_F(ListBox, WheelScrollsThreeRowsANotchAndPartsOfANotchProportionally)
         {"two notches in one event", {-240}, 192},
         {"four quarter notches", {-30, -30, -30, -30}, 96},
         {"a third of a notch is one row", {-40}, 32},
+        {"sixty small turns make a notch", std::vector<int>(60, -2), 96},
         {"down then back up", {-240, 120}, 96},
         {"past the end", std::vector<int>(10, -120), 640 - 96},
         {"up at the top", {120}, 0},
