@@ -33,6 +33,7 @@ constexpr unsigned kRedLabel = 100, kRedSlider = 103, kRedField = 106, kFirstSwa
 }  // namespace Id
 
 constexpr ARGB kLabelColour = 0xFFE6E6E6u;
+constexpr int kSliderThumb = 20;  // the sliders' thumb, drawn without a picture
 constexpr ARGB kFieldText = 0xFFF0F0F0u;
 // Radios 91..94 stand for these directions.
 constexpr int kRadioDirection[4] = {1, 0, 2, 3};
@@ -157,6 +158,7 @@ void LightPage::Create(MDialog&, MTabLayout& page)
             m_fields[i]->SetImage(u"img_edit.png"_qs, 1);
             m_fields[i]->SetLimitText(3);
             m_fields[i]->SetNumberOnly(1);
+            m_fields[i]->EnableSelectOnEdit(1);  // typing replaces the number
             m_fields[i]->SetTextColor(kFieldText);
             m_fields[i]->SetAlignment(1, 1);
         }
@@ -209,10 +211,15 @@ void LightPage::Layout(CRect c)
     const int settingsRight = pictureLeft + 430;
     area(Id::kSettingsArea, pictureLeft, lower, settingsRight, bottom);
     const int lx = pictureLeft + 20, sx = pictureLeft + 130, sr = settingsRight - 20;
+    // A slider is as tall as its thumb, which it draws at its top: placed so
+    // that the thumb's centre lies on its label's (and field's) centre line.
+    auto placeSlider = [](MControl* slider, int left, int centreY, int right) {
+        Place(slider, left, centreY - kSliderThumb / 2, right, centreY + kSliderThumb / 2);
+    };
     Place(m_brightnessLabel, lx, lower + 20, sx - 10, lower + 48);
-    Place(m_brightness, sx, lower + 20, sr, lower + 48);
+    placeSlider(m_brightness, sx, lower + 34, sr);
     Place(m_speedLabel, lx, lower + 64, sx - 10, lower + 92);
-    Place(m_speed, sx, lower + 64, sr, lower + 92);
+    placeSlider(m_speed, sx, lower + 78, sr);
     Place(m_directionLabel, lx, lower + 114, sx - 10, lower + 150);
     // Right and left share the places of up and down: only one pair shows.
     Place(m_directions[0], sx + 46, lower + 114, sx + 82, lower + 150);
@@ -231,7 +238,7 @@ void LightPage::Layout(CRect c)
     for (int i = 0; i < 3; ++i) {
         const int y = lower + 56 + i * 42;
         Place(m_channelLabels[i], rx, y, rx + 20, y + 28);
-        Place(m_channels[i], rx + 24, y, right - 96, y + 28);
+        placeSlider(m_channels[i], rx + 24, y + 14, right - 96);
         Place(m_fields[i], right - 84, y - 1, right - 24, y + 29);
     }
     for (int i = 0; i < 9; ++i) {
@@ -281,8 +288,12 @@ void LightPage::Handle(unsigned id, unsigned code)
     default:
         if (id >= Id::kRedSlider && id < Id::kRedSlider + 3 && code == 2)
             m_logic->OnChannelSliderChanged(kChannels[id - Id::kRedSlider]);
-        else if (id >= Id::kRedField && id < Id::kRedField + 3 && (code == 26 || code == 29))
+        else if (id >= Id::kRedSlider && id < Id::kRedSlider + 3 && code == 8)
+            m_logic->OnChannelSliderDragged(kChannels[id - Id::kRedSlider]);
+        else if (id >= Id::kRedField && id < Id::kRedField + 3 && code == 26)
             m_logic->OnChannelTextChanged(kChannels[id - Id::kRedField]);
+        else if (id >= Id::kRedField && id < Id::kRedField + 3 && code == 29)
+            m_logic->OnChannelEditEnded(kChannels[id - Id::kRedField]);
         else if (id >= Id::kFirstSwatch && id <= Id::kLastSwatch && code == 2)
             if (CColorButton* swatch = m_swatches[id - Id::kFirstSwatch]) m_logic->OnSwatchClicked(swatch->GetColor());
         break;
@@ -309,7 +320,8 @@ void LightPage::FillPicture(const LayoutFile& layout)
     m_picture->SetKeyboardImage(u"keyboard/"_qs + layout.picture.image);
     m_picture->SetWidthAndHeight(layout.picture.width, layout.picture.height);
     for (const LayoutKey& key : layout.keys)
-        m_picture->AddKeyItem(LayoutKeyLabel(key), LayoutKeyLabel(key), key.code,
+        // The cap shows the key's legend; its tip names the key in full.
+        m_picture->AddKeyItem(key.name, key.desc.isEmpty() ? key.name : key.desc, key.code,
                               CRect(key.rect.left, key.rect.top, key.rect.right, key.rect.bottom), CString(), 0);
     m_picture->UpdateControl(1, 0);
 }
@@ -480,6 +492,12 @@ void LightPage::SetCurrentColour(uint32_t colour)
 }
 
 uint32_t LightPage::WheelColour() const { return m_wheel ? m_wheel->GetSelectColor() : 0x0000FFu; }
+
+void LightPage::SetWheelColour(uint32_t colour)
+{
+    // The wheel's own pick is left where the user put it.
+    if (m_wheel && m_wheel->GetSelectColor() != (colour & 0xFFFFFFu)) m_wheel->SetSelectColor(colour);
+}
 
 void LightPage::SetLightModeColor(bool colourful, uint32_t colour)
 {

@@ -72,6 +72,7 @@ public:
     bool IsColourfulChecked() const override;
     void SetCurrentColour(uint32_t colour) override;
     uint32_t WheelColour() const override;
+    void SetWheelColour(uint32_t colour) override;
     void SetLightModeColor(bool colourful, uint32_t colour) override;
 
     // --- LightTaskSink ----------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/device_link_side.h"
 #include "app/shell/language_texts.h"
 #include "device/layout_file.h"
+#include "oxa/core/cap_labels.h"
 #include "oxa/core/manager.h"
 
 using namespace OXA;
@@ -31,8 +32,6 @@ QColor CapColour(int r, int g, int b)
     if (r == 0 && g == 0 && b == 0) return kDarkCap;
     return QColor(r, g, b);
 }
-
-bool IsLight(const QColor& c) { return 0.299 * c.red() + 0.587 * c.green() + 0.114 * c.blue() > 150; }
 
 QString ConnectionName(int mode)
 {
@@ -165,6 +164,8 @@ void VirtualKeyboardView::LayOut()
     }
 
     const double labelPixels = 9.5 * m_scale;
+    std::vector<CapLabel> labels;
+    labels.reserve(m_keyCodes.size());
     for (size_t i = 0; i < m_keyCodes.size(); ++i) {
         ShownKey k;
         k.code = m_keyCodes[i];
@@ -174,15 +175,19 @@ void VirtualKeyboardView::LayOut()
                         r.width() * m_scale, r.height() * m_scale)
                      .adjusted(1, 1, -1, -1);
         const double pad = std::max(3.0, 4.5 * m_scale);
-        const double width = std::max(4.0, k.rect.width() - 2 * pad + 1);
+        // The same margin on every side: a centred label sits in the key's middle.
+        const double width = std::max(4.0, k.rect.width() - 2 * pad);
         const double height = std::max(4.0, k.rect.height() - 2 * pad);
-        // A label that does not fit on one line wraps at a space ("Caps
-        // Lock"), then takes a smaller type; what still does not fit is elided.
-        k.labelBox = QRectF(k.rect.left() + pad - 1, k.rect.top() + pad - 2, width, height);
-        k.label = FitText(LabelFont(labelPixels), k.labelBox.size(), m_layoutLabels[i],
-                          int(std::max(7.0, labelPixels - 3)));
+        k.labelBox = QRectF(k.rect.center().x() - width / 2, k.rect.center().y() - height / 2, width, height);
+        labels.push_back({k.labelBox.size(), m_layoutLabels[i]});
         m_keys.push_back(std::move(k));
     }
+    // A label that does not fit on one line wraps at a space ("Caps Lock"),
+    // then takes a smaller type, the same for every key of its size; what
+    // still does not fit is elided.
+    const std::vector<FittedText> fits =
+        FitCapLabels(LabelFont(labelPixels), labels, int(std::max(7.0, labelPixels - 3)));
+    for (size_t i = 0; i < m_keys.size() && i < fits.size(); ++i) m_keys[i].label = fits[i];
 }
 
 CRect VirtualKeyboardView::KeyRect(int keyCode)
@@ -257,8 +262,8 @@ void VirtualKeyboardView::DrawControl(HDC& hdc, CRect)
             const QColor cap = CapColour(r, g, b);
             p.setBrush(cap);
             p.drawRoundedRect(k.rect, radius, radius);
-            p.setPen(IsLight(cap) ? QColor(0x14, 0x16, 0x1A) : QColor(0xE6, 0xE8, 0xEE));
-            DrawFittedText(p, k.labelBox, k.label, Qt::AlignLeft | Qt::AlignTop);
+            p.setPen(QColor::fromRgba(CapLabelColour(cap.rgba())));
+            DrawFittedText(p, k.labelBox, k.label, Qt::AlignCenter);
             p.setPen(QPen(QColor(0, 0, 0, 110), 1));
         }
         if (m_hasScreen) DrawScreen(p, status);

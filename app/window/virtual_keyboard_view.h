@@ -1,7 +1,8 @@
 #pragma once
 // The picture in the virtual keyboard window: the simulated keyboard the
 // program has chosen, each key filled with the colour its LED shows now, a
-// dark body, small key labels, the screen (on models with one) and a status
+// dark body, key labels (centred, one size per key size, dark or light for
+// the key's colour), the screen (on models with one) and a status
 // line. The window's tick only asks for a repaint; the paint reads the LEDs
 // once and draws from geometry and labels prepared when the keyboard or the
 // size changes.

@@ -287,17 +287,46 @@ void LightModeLogic::OnChannelSliderChanged(ColourChannel channel)
     ClearColourful();
 }
 
+void LightModeLogic::OnChannelSliderDragged(ColourChannel channel)
+{
+    Guard guard(m_lock);
+    if (!ActiveRecord()) return;
+    m_view.SetChannelText(channel, CString::number(m_view.SliderValue(SliderOf(channel))));
+    const uint32_t colour = ColourFromFields();
+    m_view.SetCurrentColour(colour);
+    m_view.SetWheelColour(colour);
+    // The picture shows what the release will apply.
+    if (!(m_state.ConfigFunc() & kLightShowColourOnly)) m_view.SetLightModeColor(false, colour);
+}
+
 void LightModeLogic::OnChannelTextChanged(ColourChannel channel)
 {
     Guard guard(*this);
     if (Stale()) return;
     if (!ActiveRecord()) return;
-    const int parsed = ParseChannelText(m_view.ChannelText(channel));
+    const CString text = m_view.ChannelText(channel);
+    if (text.trimmed().isEmpty()) return;  // nothing typed yet: nothing to apply
+    const int parsed = ParseChannelText(text);
     const int value = ClampChannel(parsed);
     if (value != parsed) m_view.SetChannelText(channel, CString::number(value));
     m_view.SetSliderValue(SliderOf(channel), value);
     ComposeFromFields();
     ClearColourful();
+}
+
+void LightModeLogic::OnChannelEditEnded(ColourChannel channel)
+{
+    Guard guard(m_lock);
+    const CString text = m_view.ChannelText(channel);
+    const int current = m_view.SliderValue(SliderOf(channel));
+    if (text.trimmed().isEmpty()) {
+        m_view.SetChannelText(channel, CString::number(current));
+        return;
+    }
+    const int value = ClampChannel(ParseChannelText(text));
+    const CString shown = CString::number(value);
+    if (text != shown) m_view.SetChannelText(channel, shown);
+    if (value != current) OnChannelTextChanged(channel);
 }
 
 std::optional<LightModeRecord> LightModeLogic::ActiveRecord()
@@ -321,15 +350,23 @@ void LightModeLogic::ShowColourInFields(uint32_t colour)
         m_view.SetSliderValue(SliderOf(c), v);
         m_view.SetChannelText(c, CString::number(v));
     }
+    m_view.SetWheelColour(colour);
 }
 
-void LightModeLogic::ComposeFromFields()
+uint32_t LightModeLogic::ColourFromFields() const
 {
     // Each field is limited to 0..255 (a stray 300 stays at full red rather
     // than wrapping round to 44).
     uint32_t colour = 0;
     for (ColourChannel c : kChannels)
         colour |= uint32_t(ClampChannel(ParseChannelText(m_view.ChannelText(c)))) << ShiftOf(c);
+    return colour;
+}
+
+void LightModeLogic::ComposeFromFields()
+{
+    const uint32_t colour = ColourFromFields();
+    m_view.SetWheelColour(colour);
     SetLightColor(colour);
 }
 

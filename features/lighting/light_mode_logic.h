@@ -63,8 +63,19 @@ public:
     void OnColourfulClicked();
     void OnWheelColourChanged();
     void OnSwatchClicked(uint32_t colour);
+    // A channel slider released (or moved by the wheel): store and send.
     void OnChannelSliderChanged(ColourChannel channel);
+    // A channel slider being dragged: its number, the current colour, the
+    // wheel and the picture follow; nothing is stored or sent until the
+    // release.
+    void OnChannelSliderDragged(ColourChannel channel);
+    // Typing in a channel field: a number applies at once; an empty field
+    // applies nothing (the colour stays until a digit comes).
     void OnChannelTextChanged(ColourChannel channel);
+    // Editing a channel field ended: an empty field takes back the channel's
+    // current value; any other text shows the number as it applies ("007"
+    // becomes "7").
+    void OnChannelEditEnded(ColourChannel channel);
 
     const LightPageState& State() const { return m_state; }
 
@@ -88,6 +99,7 @@ private:
     std::optional<LightModeRecord> ActiveRecord();
     void StoreAndSend(const LightModeRecord& record);
     void ShowColourInFields(uint32_t colour);
+    uint32_t ColourFromFields() const;
     void ComposeFromFields();
     void ColourfulStep(bool fromClick);
     void ClearColourful();

@@ -62,6 +62,9 @@ public:
 
     virtual void SetCurrentColour(uint32_t colour) = 0;  // 0x00BBGGRR
     virtual uint32_t WheelColour() const = 0;            // 0x00BBGGRR
+    // Moves the colour wheel's marker to the colour (it becomes the wheel's
+    // colour).
+    virtual void SetWheelColour(uint32_t colour) = 0;
 
     // The keyboard picture: every key in `colour`, or the rainbow table when
     // `colourful` is set.

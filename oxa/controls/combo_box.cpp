@@ -1,6 +1,8 @@
 #include "oxa/controls/combo_box.h"
 
+#include <QGuiApplication>
 #include <QPainter>
+#include <QScreen>
 
 #include "oxa/controls/combo_box_list.h"
 #include "oxa/controls/combo_box_wnd.h"
@@ -13,8 +15,9 @@ namespace OXA {
 
 namespace {
 constexpr int kRowHeight = 30;
-constexpr int kMaxVisibleRows = 5;
 constexpr unsigned kListId = 100;
+constexpr int kPlainInset = 12;  // text inset of items without a mark
+constexpr int kMarkGutter = 50;  // text inset beside the items' marks
 }  // namespace
 
 MComboBox::MComboBox(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
@@ -128,6 +131,14 @@ void MComboBox::SetTextRect(CRect rect)
     UpdateControl(1, 0);
 }
 
+int MComboBox::TextInset() const
+{
+    for (const Item& item : m_items)
+        if (!item.icon.isEmpty() || ArgbAlpha(item.colour) != 0)
+            return kMarkGutter;
+    return kPlainInset;
+}
+
 int MComboBox::DropDownHeight() const
 {
     return std::min(int(m_items.size()), kMaxVisibleRows) * kRowHeight + 12;
@@ -151,23 +162,36 @@ int MComboBox::ShowDropDown()
     m_drop.reset();  // the previous, closed drop-down
     const int width = m_rect.Width();
     const int rows = std::min(int(m_items.size()), kMaxVisibleRows);
-    const CPoint at = m_manager->GetMDialog()->ClientToScreen(CPoint(m_rect.left, m_rect.bottom));
+    CPoint at = m_manager->GetMDialog()->ClientToScreen(CPoint(m_rect.left, m_rect.bottom));
+    // Above the box when the screen has no room for it below but has above.
+    const int height = DropDownHeight();
+    QScreen* screen = QGuiApplication::screenAt(QPoint(at.x, at.y));
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect free = screen->availableGeometry();
+        const int above = m_manager->GetMDialog()->ClientToScreen(CPoint(m_rect.left, m_rect.top)).y - height;
+        if (at.y + height > free.bottom() + 1 && above >= free.top())
+            at.y = above;
+    }
     auto drop = std::make_unique<CComboBoxWnd>();
     drop->SetParent(this);
     if (!drop->Create(m_manager->GetPaintWnd(), u"ComboWnd"_qs, WS_POPUP, WS_EX_TOOLWINDOW,
-                      CRect(at.x, at.y, at.x + width, at.y + DropDownHeight())))
+                      CRect(at.x, at.y, at.x + width, at.y + height)))
         return 0;
     PaintManager& pm = drop->GetPaintManager();
     pm.SetScrollResID(m_scrollV, m_scrollH);
     auto* list = new CComboBoxList(drop.get(), kListId, CRect(0, 6, width, 6 + rows * kRowHeight), 1, 1);
     pm.AddControl(list);
     list->SetManager(&pm);
+    list->SetTextLeft(TextInset());
     for (const Item& item : m_items) {
         const int row = list->AddString(item.text, item.data, 0);
         if (!item.icon.isEmpty() || ArgbAlpha(item.colour) != 0)
             list->SetItemExtras(row, item.icon, item.colour);
     }
     list->SetCurSel(m_cur);
+    list->EnsureVisible(m_cur);
     drop->SetList(list);
     drop->ShowWindow(SW_SHOW);
     m_drop = std::move(drop);
@@ -223,19 +247,21 @@ void MComboBox::DrawControl(HDC& hdc, CRect)
         const QPointF arrow[] = {{cx - 5, cy - 2}, {cx + 5, cy - 2}, {cx, cy + 4}};
         p.drawPolygon(arrow, 3);
     }
-    CRect text(m_rect.left + 3, m_rect.top + 3, m_rect.right - 26, m_rect.bottom - 3);
+    // The text starts where the drop-down's rows start theirs; an item's
+    // icon or colour sits in the gutter before it, as in the rows.
+    const int inset = TextInset();
+    CRect text(m_rect.left + inset, m_rect.top + 3, m_rect.right - 26, m_rect.bottom - 3);
     if (!m_textRect.IsRectEmpty())
         text = CRect(m_rect.left + m_textRect.left, m_rect.top + m_textRect.top, m_rect.left + m_textRect.right,
                      m_rect.top + m_textRect.bottom);
     if (Valid(m_cur)) {
-        // The selected item's icon or colour swatch goes before its text.
         const Item& item = m_items[m_cur];
         const ImgResInfo* icon = !item.icon.isEmpty() && m_manager ? m_manager->AddImgResInfo(item.icon, 1) : nullptr;
         if ((icon && icon->image) || ArgbAlpha(item.colour) != 0) {
-            const int box = std::max(0, std::min(20, text.Height()));
-            DrawItemMark(p, CRect(text.left, text.top, text.left + box, text.bottom), icon ? icon->image : nullptr,
-                         icon ? icon->frameWidth : 0, icon ? icon->frameHeight : 0, item.colour);
-            text.left += box + 6;
+            const CRect gutter(m_rect.left + 4, m_rect.top + 4, m_rect.left + std::max(8, inset - 4),
+                               m_rect.bottom - 4);
+            DrawItemMark(p, gutter, icon ? icon->image : nullptr, icon ? icon->frameWidth : 0,
+                         icon ? icon->frameHeight : 0, item.colour);
         }
         MRender::DrawText(p, text, item.text, m_enabled ? m_textColor : 0xFF808080u, GetGDIFont(), m_hAlign, 4);
     }

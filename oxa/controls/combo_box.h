@@ -1,7 +1,9 @@
 #pragma once
 // Drop-down choice: the closed box shows the selected item's text over its
-// background; a click opens a popup list under it, and choosing a row there
-// selects that item and sends code 2 (index, 0).
+// background; a click opens a popup list under it (above it when the screen
+// has no room below; up to ten rows, the selected one in view), and
+// choosing a row there selects that item and sends code 2 (index, 0). The
+// box's text starts where the rows' text does.
 #include <memory>
 #include <vector>
 
@@ -45,6 +47,11 @@ public:
     CComboBoxWnd* GetDropDown() const;
     // Height of the drop-down for the current items.
     int DropDownHeight() const;
+    static constexpr int kMaxVisibleRows = 10;
+    // Where the text of the box and of the drop-down's rows starts, from
+    // the left edge: beside the gutter that holds the items' icons or
+    // colours when any item has one, else a small inset.
+    int TextInset() const;
 
     void DrawControl(HDC& hdc, CRect paint) override;
     long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override;

@@ -3,6 +3,8 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
+#include <algorithm>
+#include <vector>
 
 #include "oxa/controls/text_editing.h"
 #include "oxa/core/image_cache.h"
@@ -83,7 +85,9 @@ void MEdit::ShowEdit()
     if (m_readOnly || !m_enabled || m_editing)
         return;
     m_editing = 1;
-    m_caret = m_anchor = int(m_text.size());
+    m_original = m_text;
+    m_caret = int(m_text.size());
+    m_anchor = m_selectOnEdit ? 0 : m_caret;
     SetFocusedFlag(1);
     if (m_manager && m_manager->GetFocusControl() != this)
         m_manager->StoreFocusControl(this);
@@ -301,12 +305,52 @@ int MEdit::OnControlKeyDown(unsigned vk, unsigned, unsigned modifiers)
         Changed();
         return 1;
     case VK_RETURN:
-    case VK_ESCAPE:
         HideEdit();
         return 1;
+    case VK_ESCAPE:
+        if (m_text != m_original) {
+            m_text = m_original;
+            m_caret = m_anchor = int(m_text.size());
+            Changed();
+        }
+        HideEdit();
+        return 1;
+    case VK_TAB: {
+        MEdit* next = NeighbourEdit(!ShiftOnly(modifiers));
+        HideEdit();
+        if (next && next != this) {
+            SetFocusedFlag(0);
+            next->ShowEdit();
+        }
+        return 1;
+    }
     default:
         return 0;
     }
+}
+
+MEdit* MEdit::NeighbourEdit(bool forward) const
+{
+    // The parent's children; a top-level control's siblings are the
+    // window's controls.
+    std::vector<MEdit*> edits;
+    auto collect = [&](std::recursive_mutex& lock, const std::vector<MControl*>& siblings) {
+        std::lock_guard<std::recursive_mutex> guard(lock);
+        for (MControl* sibling : siblings) {
+            auto* edit = dynamic_cast<MEdit*>(sibling);
+            if (edit && (edit == this || (edit->IsVisible() && edit->IsEnabled() && !edit->m_readOnly)))
+                edits.push_back(edit);
+        }
+    };
+    if (auto* parent = dynamic_cast<MControl*>(m_parent))
+        collect(parent->ChildrenLock(), parent->GetControls());
+    else if (m_manager)
+        collect(m_manager->ControlsLock(), m_manager->GetControls());
+    const auto it = std::find(edits.begin(), edits.end(), this);
+    if (it == edits.end() || edits.size() < 2)
+        return nullptr;
+    const size_t n = edits.size(), at = size_t(it - edits.begin());
+    return edits[forward ? (at + 1) % n : (at + n - 1) % n];
 }
 
 void MEdit::DrawControl(HDC& hdc, CRect)

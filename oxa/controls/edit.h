@@ -3,7 +3,10 @@
 // press in its text area or ShowEdit) it keeps a caret and a selection,
 // takes characters, input-method commits and the clipboard keys, and
 // reports: 30 edit shown, 26 text changed, 29 editing ended, 1/2 press and
-// release in the text area, 9/31 press and release on the icon.
+// release in the text area, 9/31 press and release on the icon. Enter ends
+// the edit; Escape ends it with the text it started with (a 26 first when
+// that differs); Tab (Shift+Tab) ends it and starts editing the next
+// (previous) shown edit field of the same parent, round the end.
 #include "oxa/controls/icon_strip.h"
 #include "oxa/core/control_font.h"
 
@@ -30,6 +33,9 @@ public:
     void SetNumberOnly(int numberOnly) { m_numberOnly = numberOnly; }
     void EnableMultLine(int multi) { m_multiLine = multi; }
     void EnableCharMessage(int enable) { m_charMessages = enable; }
+    // Starting to edit selects the whole text (typing replaces it) instead
+    // of putting the caret at its end.
+    void EnableSelectOnEdit(int enable) { m_selectOnEdit = enable; }
     void SetEditBKColor(COLORREF color) { m_editBack = color; }
     int SetIconImage(const CString& path, int frames);
     // Text area relative to the control's top-left corner.
@@ -66,6 +72,9 @@ private:
     void DeleteSelection();
     void Changed();
     void Copy() const;
+    // The shown edit field after (or before) this one among the parent's
+    // children, round the end; null when there is none.
+    MEdit* NeighbourEdit(bool forward) const;
 
     CString m_text;
     CString m_tip;
@@ -77,6 +86,8 @@ private:
     int m_numberOnly = 0;
     int m_multiLine = 0;
     int m_charMessages = 1;
+    int m_selectOnEdit = 0;
+    CString m_original;  // the text when editing started (Escape goes back to it)
     COLORREF m_editBack = 0x222527;
     int m_editing = 0;
     int m_caret = 0;

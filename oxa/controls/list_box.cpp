@@ -13,9 +13,17 @@ namespace OXA {
 
 namespace {
 constexpr unsigned kEditId = 0xFFF0;   // the in-place edit child
-constexpr int kTextLeft = 50;          // rows draw their text from here
 constexpr ARGB kEditBack = 0x080808;
+constexpr ARGB kTextColour = 0xFFE6E6E6u;
+// The hover row: the select colour at a third of its strength, so that a
+// hovered row never looks selected.
+constexpr ARGB kHoverAlpha = 0x55000000u;
 }  // namespace
+
+ARGB MListBox::HoverColor()
+{
+    return (Manager::GetSelectColor() & 0x00FFFFFFu) | kHoverAlpha;
+}
 
 MListBox::MListBox(MObject* parent, unsigned id, CRect rect, int visible) : MPanel(parent, id, rect, visible)
 {
@@ -205,7 +213,7 @@ void MListBox::ShowEdit()
         return;
     HideEdit();
     const CRect row = GetItemRect(m_cur);
-    const CRect area(row.left + kTextLeft, row.top, RowRight(), row.bottom);
+    const CRect area(row.left + m_textLeft, row.top, RowRight(), row.bottom);
     if (!m_edit) {
         m_edit = new MEdit(this, kEditId, area);
         if (m_manager)
@@ -260,10 +268,38 @@ long MListBox::OnMessage(unsigned id, unsigned code, unsigned wParam, long lPara
     return MPanel::OnMessage(id, code, wParam, lParam);
 }
 
+void MListBox::EnsureVisible(int index)
+{
+    if (!Valid(index))
+        return;
+    const int top = index * m_itemHeight, bottom = top + m_itemHeight;
+    const int offset = GetVOffset();
+    if (top < offset)
+        SetVOffset(top);
+    else if (bottom > offset + m_rect.Height())
+        SetVOffset(bottom - m_rect.Height());
+}
+
+int MListBox::OnControlWheel(int delta, CPoint pt)
+{
+    if (!MPanel::OnControlWheel(delta, pt))
+        return 0;
+    // The rows moved under a resting mouse: the hover follows the row now
+    // under it.
+    const int row = m_mouseInside ? ItemAt(CPoint(m_mouse.x, m_mouse.y + GetVOffset())) : -1;
+    if (row != m_hover) {
+        m_hover = row;
+        UpdateControl(1, 0);
+    }
+    return 1;
+}
+
 int MListBox::OnControlMouseMove(unsigned, CPoint pt)
 {
     // pt is in content coordinates; outside the panel nothing is hovered.
     const CPoint view(pt.x, pt.y - GetVOffset());
+    m_mouse = view;
+    m_mouseInside = m_rect.PtInRect(view);
     const int row = m_rect.PtInRect(view) ? ItemAt(pt) : -1;
     if (row != m_hover) {
         m_hover = row;
@@ -340,7 +376,7 @@ void MListBox::DrawControl(HDC& hdc, CRect paint)
             MRender::DrawStripFrame(p, m_editImage, m_editFrames, 0, row, 6);
         else if (i == m_cur || i == m_hover)
             MRender::DrawRoundRectange(p, float(row.left), float(row.top), float(row.Width()), float(row.Height()),
-                                       10.0f, Manager::GetSelectColor());
+                                       10.0f, i == m_cur ? Manager::GetSelectColor() : HoverColor());
         if (m_image && m_frameWidth > 0) {
             const int x = row.left + std::max(0, (50 - m_frameWidth) / 2);
             const int y = row.top + (row.Height() - m_frameHeight) / 2;
@@ -348,7 +384,7 @@ void MListBox::DrawControl(HDC& hdc, CRect paint)
         }
         if (i == m_editIndex)
             continue;  // the edit shows the text
-        MRender::DrawText(p, CRect(row.left + kTextLeft, row.top, row.right, row.bottom), m_items[i].text, 0xFFE6E6E6u,
+        MRender::DrawText(p, CRect(row.left + m_textLeft, row.top, row.right, row.bottom), m_items[i].text, kTextColour,
                           font, 0, 4);
     }
     // With the content scrolled the panel leaves its children to us.

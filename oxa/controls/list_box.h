@@ -1,11 +1,13 @@
 #pragma once
-// List of text rows (item height 32 by default) with a selection and a hover
-// row, scrolled by the panel's vertical bar. Codes: 1 (row) on a press, 2
+// List of text rows (item height 32 by default) with a selection and a
+// lighter hover row, scrolled by the panel's vertical bar and the wheel
+// (three rows a notch). Codes: 1 (row) on a press, 2
 // (row) on a release over a row, 3 (row) on a double-click, 5 (row or -1)
 // on a right-button release. After EnableShowEdit(1) the selected row can be
 // renamed in place (double-click or ShowEdit): an MEdit child over the row's
 // text area sends 26 while typing; ending it stores the text and sends 29
 // (0, edited row).
+#include <algorithm>
 #include <vector>
 
 #include "oxa/core/panel.h"
@@ -42,6 +44,9 @@ public:
     int SetCurData(long data);
     long GetCurData() const;
     int GetHoverIndex() const { return m_hover; }
+    // The selected row is filled with the library's select colour; the
+    // hovered row with this lighter tint of it.
+    static ARGB HoverColor();
     void SetItemHeight(int height);
     int GetItemHeight() const { return m_itemHeight; }
     // The row in window coordinates before scrolling; empty when out of range.
@@ -50,6 +55,14 @@ public:
     // Row icons come from SetImage: frame 0 normal, frame 1 selected.
     // The row under a point of content coordinates, or -1.
     int ItemAt(CPoint pt) const;
+    // Scrolls the least that shows the whole row.
+    void EnsureVisible(int index);
+    // Where the rows' text starts, from the list's left edge (50 by default,
+    // beside the row icon).
+    void SetTextLeft(int left) { m_textLeft = std::max(0, left); }
+    int GetTextLeft() const { return m_textLeft; }
+    // The wheel counts in rows of the list.
+    int WheelRowHeight() override { return m_itemHeight; }
 
     // In-place renaming of the selected row.
     void EnableShowEdit(int enable) { m_showEdit = enable; }
@@ -66,6 +79,7 @@ public:
     void SetControlRect(CRect rect) override;
     long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override;
     int OnControlMouseMove(unsigned flags, CPoint pt) override;
+    int OnControlWheel(int delta, CPoint pt) override;
     int OnControlLButtonDown(unsigned flags, CPoint pt) override;
     int OnControlLButtonUp(unsigned flags, CPoint pt) override;
     int OnControlLButtonDblClk(unsigned flags, CPoint pt) override;
@@ -87,7 +101,10 @@ private:
     std::vector<Item> m_items;
     int m_cur = -1;
     int m_hover = -1;
+    CPoint m_mouse;             // last mouse point, window coordinates
+    bool m_mouseInside = false;
     int m_itemHeight = 32;
+    int m_textLeft = 50;
     int m_showEdit = 0;
     int m_editIndex = -1;
     MEdit* m_edit = nullptr;

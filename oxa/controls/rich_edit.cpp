@@ -1,6 +1,7 @@
 #include "oxa/controls/rich_edit.h"
 
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QTextLayout>
@@ -580,5 +581,11 @@ void MRichEdit::DrawControl(HDC& hdc, CRect)
     l.draw(&p, Origin(), selections);
     p.restore();
 }
+
+}  // namespace OXA
+
+namespace OXA {
+
+int MRichEdit::WheelRowHeight() { return std::max(1, QFontMetrics(GetGDIFont()).lineSpacing()); }
 
 }  // namespace OXA

@@ -49,6 +49,8 @@ public:
     void DrawControl(HDC& hdc, CRect paint) override;
     int DrawSubControls(HDC& hdc, CRect paint) override;
     void SetControlRect(CRect rect) override;
+    // The wheel counts in lines of the text.
+    int WheelRowHeight() override;
     void SetControlVisible(int visible) override;
     void SetControlEnabled(int enabled) override;
     int SetControlFocus(int focus) override;

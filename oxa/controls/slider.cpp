@@ -3,10 +3,25 @@
 #include <QPainter>
 
 #include "oxa/core/image_cache.h"
+#include "oxa/core/manager.h"
 #include "oxa/core/paint_manager.h"
 #include "oxa/core/render.h"
 
 namespace OXA {
+
+namespace {
+constexpr ARGB kTrack = 0xFF505050u;
+constexpr ARGB kDisabled = 0xFF808080u;
+
+// The accent lightened by a quarter towards white: the thumb under the
+// mouse or held.
+ARGB LighterAccent()
+{
+    const ARGB a = Manager::GetSelectColor();
+    auto lift = [](unsigned c) { return c + (255 - c) / 4; };
+    return 0xFF000000u | (lift((a >> 16) & 0xFF) << 16) | (lift((a >> 8) & 0xFF) << 8) | lift(a & 0xFF);
+}
+}  // namespace
 
 MSlider::MSlider(MObject* parent, unsigned id, CRect rect, int visible, int enabled)
     : MControlFont(parent, id, rect, CString(), visible, enabled, 1)
@@ -180,11 +195,12 @@ void MSlider::DrawControl(HDC& hdc, CRect)
         if (fillRight > empty.left)
             p.drawImage(QRect(empty.left, empty.top, fillRight - empty.left, row), *m_image, QRect(0, 0, iw, row));
     } else {
-        // Without a track picture: a thin line, filled up to the thumb.
+        // Without a track picture: a thin line, filled up to the thumb in
+        // the library's accent colour.
         const int y = thumb.top + thumb.Height() / 2 - 1;
-        MRender::DrawColor(p, CRect(m_rect.left + 3, y, m_rect.right - 3, y + 2), 0xFF505050u);
+        MRender::DrawColor(p, CRect(m_rect.left + 3, y, m_rect.right - 3, y + 2), kTrack);
         MRender::DrawColor(p, CRect(m_rect.left + 3, y, thumb.left + thumb.Width() / 2, y + 2),
-                           m_enabled ? 0xFFFFE100u : 0xFF808080u);
+                           m_enabled ? Manager::GetSelectColor() : kDisabled);
     }
     const int frame = m_enabled ? m_thumbState : 3;
     if (m_thumb)
@@ -193,7 +209,8 @@ void MSlider::DrawControl(HDC& hdc, CRect)
     else
         MRender::DrawRoundRectange(p, float(thumb.left), float(thumb.top), float(thumb.Width()),
                                    float(thumb.Height()), float(thumb.Width()) / 2,
-                                   m_enabled ? 0xFFFFE100u : 0xFF808080u);
+                                   !m_enabled ? kDisabled : m_thumbState == 0 ? Manager::GetSelectColor()
+                                                                              : LighterAccent());
     if (m_showText) {
         const CString text = m_title + QString::number(m_value) + (m_max == 100 ? u"%"_qs : CString());
         const int top = std::min(m_rect.bottom - 20, m_rect.top + m_thumbHeight);

@@ -128,6 +128,7 @@ int MControl::OnControlLButtonDown(unsigned, CPoint) { return 0; }
 int MControl::OnControlLButtonUp(unsigned, CPoint) { return 0; }
 int MControl::OnControlLButtonDblClk(unsigned, CPoint) { return 0; }
 int MControl::OnControlScroll(int, unsigned, CPoint) { return 0; }
+int MControl::OnControlWheel(int, CPoint) { return 0; }
 int MControl::OnControlRButtonDown(unsigned, CPoint) { return 0; }
 int MControl::OnControlRButtonUp(unsigned, CPoint) { return 0; }
 int MControl::OnControlRButtonDblClk(unsigned, CPoint) { return 0; }

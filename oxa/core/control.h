@@ -49,6 +49,11 @@ public:
     virtual int OnControlLButtonUp(unsigned flags, CPoint pt);
     virtual int OnControlLButtonDblClk(unsigned flags, CPoint pt);
     virtual int OnControlScroll(int kind, unsigned down, CPoint pt);
+    // The wheel turned by delta (120 per notch, positive away from the
+    // user; high-resolution wheels send parts of a notch). A control that
+    // moves in proportion to the turn takes it here (returns 1); the others
+    // get whole notches through OnControlScroll.
+    virtual int OnControlWheel(int delta, CPoint pt);
     virtual int OnControlRButtonDown(unsigned flags, CPoint pt);
     virtual int OnControlRButtonUp(unsigned flags, CPoint pt);
     virtual int OnControlRButtonDblClk(unsigned flags, CPoint pt);
@@ -78,6 +83,7 @@ public:
     int OnRButtonUp(unsigned flags, CPoint pt);
     int OnRButtonDblClk(unsigned flags, CPoint pt);
     int OnScroll(int kind, unsigned down, CPoint pt);
+    int OnWheel(int delta, CPoint pt);
     int OnKeyDown(unsigned vk, unsigned repeat, unsigned modifiers);
     int OnKeyUp(unsigned vk, unsigned repeat, unsigned modifiers);
     int OnTimer();

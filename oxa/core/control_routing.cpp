@@ -154,6 +154,27 @@ int MControl::OnScroll(int kind, unsigned down, CPoint pt)
     return 0;
 }
 
+int MControl::OnWheel(int delta, CPoint pt)
+{
+    if (!m_visible || !m_mouseResponse || !m_enabled)
+        return 0;
+    if (MControl* active = m_activeChild)
+        if (active->PtInRect(pt) && active->OnCheckMouseResponse(0, pt))
+            return active->OnWheel(delta, pt);
+    if (!m_rect.PtInRect(pt))
+        return 0;
+    if (OnControlWheel(delta, pt))
+        return 1;
+    std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
+    const size_t count = m_children.size();
+    for (size_t i = 0; i < count && i < m_children.size(); ++i) {
+        MControl* child = m_children[i];
+        if (child->PtInRect(pt) && child->OnWheel(delta, pt))
+            return 1;
+    }
+    return 0;
+}
+
 int MControl::OnKeyDown(unsigned vk, unsigned repeat, unsigned modifiers)
 {
     if (!m_visible || !m_mouseResponse)

@@ -295,8 +295,24 @@ void PaintManager::OnMouseWheel(unsigned wParam, long lParam)
     if (m_window)
         pt = m_window->ScreenToClient(pt);
     const int delta = int(short(HIWORD(wParam)));
-    m_wheelRemainder += std::abs(delta);
-    const int notches = m_wheelRemainder / WHEEL_DELTA;
+    if (delta == 0)
+        return;
+    // A control that scrolls in proportion to the turn takes it whole.
+    if (m_hover && m_hover->OnWheel(delta, pt))
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_controlsLock);
+        const size_t count = m_controls.size();
+        for (size_t k = 0; k < count && k < m_controls.size(); ++k)
+            if (m_controls[k] != m_hover && m_controls[k]->OnWheel(delta, pt))
+                return;
+    }
+    // The others step once per whole notch; a turn the other way starts
+    // the count of parts again.
+    if ((delta < 0) != (m_wheelRemainder < 0))
+        m_wheelRemainder = 0;
+    m_wheelRemainder += delta;
+    const int notches = std::abs(m_wheelRemainder) / WHEEL_DELTA;
     m_wheelRemainder %= WHEEL_DELTA;
     const unsigned down = delta < 0 ? 1 : 0;  // a turn towards the user
     for (int i = 0; i < notches; ++i) {

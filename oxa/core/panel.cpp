@@ -3,6 +3,9 @@
 #include "oxa/core/control_factory.h"
 #include "oxa/core/paint_manager.h"
 #include "oxa/core/scroll_bar.h"
+#include "oxa/core/window_messages.h"
+
+#include <algorithm>
 
 namespace OXA {
 
@@ -162,13 +165,17 @@ void MPanel::SetControlRect(CRect rect)
         auto* bar = dynamic_cast<MScroll*>(child);
         if (id == 1) {
             child->SetControlRect(CRect(rect.right - m_barThickness, rect.top, rect.right, rect.bottom));
-            if (bar)
+            if (bar) {
                 bar->SetScrollRange(m_contentHeight);
+                bar->SetPage(rect.Height());  // the thumb shows the visible share
+            }
             child->SetControlVisible(m_contentHeight > rect.Height());
         } else {
             child->SetControlRect(CRect(rect.left, rect.bottom - m_barThickness, rect.right, rect.bottom));
-            if (bar)
+            if (bar) {
                 bar->SetScrollRange(m_contentWidth);
+                bar->SetPage(rect.Width());
+            }
             child->SetControlVisible(m_contentWidth > rect.Width());
         }
         child->UpdateControl(1, 0);
@@ -197,14 +204,43 @@ void MPanel::SetControlEnabled(int enabled)
 int MPanel::OnControlTimer() { return 0; }
 int MPanel::OnControlMouseMove(unsigned, CPoint) { return 0; }
 
-int MPanel::OnControlScroll(int, unsigned down, CPoint)
+int MPanel::OnControlScroll(int, unsigned down, CPoint pt)
 {
-    if (!m_scrollEnabled || m_contentHeight < m_rect.Height() || !m_vbar)
+    return OnControlWheel(down ? -WHEEL_DELTA : WHEEL_DELTA, pt);
+}
+
+int MPanel::OnControlWheel(int delta, CPoint)
+{
+    if (!m_scrollEnabled || !OverflowsV() || !m_vbar)
         return 0;
-    m_vbar->ScrollRow(down ? 1 : -1);
+    // In 1/120 of a pixel; away from the user (positive delta) shows what
+    // lies above.
+    const long long step = -(long long)delta * kWheelRowsPerNotch * std::max(1, WheelRowHeight());
+    if ((step < 0 && m_wheelRest > 0) || (step > 0 && m_wheelRest < 0))
+        m_wheelRest = 0;  // turned the other way: the part left over is void
+    const long long scaled = step + m_wheelRest;
+    const long long pixels = scaled / WHEEL_DELTA;
+    m_wheelRest = int(scaled % WHEEL_DELTA);
+    if (pixels != 0)
+        SetVOffset(GetVOffset() + int(std::clamp<long long>(pixels, -(1 << 24), 1 << 24)));
+    return 1;
+}
+
+bool MPanel::SetVOffset(int offset)
+{
+    if (!m_vbar || !OverflowsV() || m_vbar->GetScrollRange() <= 0)
+        return false;
+    const int travel = m_contentHeight - m_rect.Height();
+    offset = std::clamp(offset, 0, travel);
+    if (offset == GetVOffset())
+        return false;
+    // The bar's position runs over its range while the content moves over
+    // its travel: the smallest position that gives the offset.
+    const long long range = m_vbar->GetScrollRange();
+    m_vbar->SetScrollPos(int(((long long)offset * range + travel - 1) / travel));
     UpdateControl(1, 0);
     m_vbar->UpdateControl(1, 0);
-    return 1;
+    return true;
 }
 
 }  // namespace OXA

@@ -37,7 +37,10 @@ public:
     void SetControlEnabled(int enabled) override;
     int OnControlTimer() override;
     int OnControlMouseMove(unsigned flags, CPoint pt) override;
+    // A wheel notch scrolls three rows (WheelRowHeight); a part of a notch
+    // scrolls that part of three rows. Taken whenever the content overflows.
     int OnControlScroll(int kind, unsigned down, CPoint pt) override;
+    int OnControlWheel(int delta, CPoint pt) override;
 
     CScrollVertical* GetScrollVertical() const { return m_vbar; }
     CScrollHorizontal* GetScrollHorizontal() const { return m_hbar; }
@@ -56,6 +59,14 @@ public:
     int GetHOffset() const;
     bool OverflowsV() const { return m_contentHeight > m_rect.Height(); }
     bool OverflowsH() const { return m_contentWidth > m_rect.Width(); }
+    // Scrolls the content so that its top offset is `offset` pixels (clamped
+    // to what overflows), repainting when it moved; true when it moved.
+    bool SetVOffset(int offset);
+    // The height of the row a wheel notch counts in (three per notch).
+    virtual int WheelRowHeight() { return kWheelRow; }
+
+    static constexpr int kWheelRowsPerNotch = 3;
+    static constexpr int kWheelRow = 20;
 
 protected:
     int m_scrollEnabled = 1;
@@ -65,6 +76,9 @@ protected:
     int m_barThickness = 5;
     int m_contentHeight = 0;
     int m_contentWidth = 0;
+    // Part of a wheel row not scrolled yet (in 1/120 of a pixel), so that a
+    // high-resolution wheel's small turns add up exactly.
+    int m_wheelRest = 0;
 };
 
 }  // namespace OXA

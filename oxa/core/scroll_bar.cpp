@@ -10,6 +10,7 @@ namespace OXA {
 
 namespace {
 constexpr int kEndCap = 6;
+constexpr int kMinThumb = 2 * kEndCap;  // the shortest thumb still shows both end caps
 }
 
 MScroll::MScroll(MObject* parent, unsigned id, CRect rect, bool vertical, int visible, int enabled)
@@ -64,11 +65,9 @@ int MScroll::ThumbLength() const
     const int track = TrackLength();
     if (m_max <= 0 || track <= 0)
         return track;
-    int thumb = int(double(GetPage()) / m_max * track);
-    thumb = std::max(thumb, kEndCap / 2);
-    if (thumb < 100)
-        thumb = (track - 50 < 100) ? track - 50 : 100;
-    return std::clamp(thumb, std::min(kEndCap / 2, track), track);
+    // The thumb is the visible share of the track, long enough to grab.
+    const int thumb = int((long long)GetPage() * track / m_max);
+    return std::clamp(thumb, std::min(kMinThumb, track), track);
 }
 
 int MScroll::ThumbOffset() const

@@ -28,7 +28,8 @@ public:
     void SetRowStep(int step) { m_rowStep = step; }
     // Moves by n rows (clamped); true when the position changed.
     bool ScrollRow(int rows);
-    // Thumb geometry along the bar: length and offset from the bar's start.
+    // Thumb geometry along the bar: length (page / range of the track, at
+    // least two end caps) and offset from the bar's start.
     int TrackLength() const;
     int ThumbLength() const;
     int ThumbOffset() const;

@@ -92,7 +92,7 @@ void KeyboardCtrl::ClearItem()
 {
     KeysGuard lock(m_keysLock);
     m_keys.clear();
-    m_capTexts.clear();
+    m_capTexts = CapTextCache{};
     MarkKeysChanged();
 }
 

@@ -4,9 +4,10 @@
 // checked, hovered, selected and locked keys behind a picture with
 // transparent caps (101), shows every key in its own colour with optional
 // selection frames and a drag rectangle (102), only the colours (103), or
-// nothing (20, which only changes the click rules). In mode 100 each cap's
-// name is fitted to its cap (smaller, wrapped, elided; see text_fit.h); in
-// the other modes the names are part of the picture.
+// nothing (20, which only changes the click rules). Every drawing mode
+// writes each key's name centred on its cap, fitted to it (smaller,
+// wrapped, elided; see text_fit.h) in one size for all caps of a size (see
+// cap_labels.h), dark or light, whichever reads better on the cap's colour.
 //
 // The key records are handed out by pointer and may be read and changed by
 // another thread (the program's worker writes key colours while the window
@@ -14,6 +15,7 @@
 #include <QFont>
 #include <QImage>
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <map>
@@ -118,7 +120,7 @@ public:
     int GetCurrentKeyValue() const { return m_currentKeyValue; }
     // A key rect moved by the picture offsets.
     CRect GetRealRect(CRect keyRect) const;
-    // Where mode 100 draws the key's name, in control coordinates (the box,
+    // Where the key's name is drawn, in control coordinates (the box,
     // without the shadow's pixel), and the name as fitted there; an empty
     // box for an index outside the list. Fits the name when the cached fit
     // no longer matches it (keys lock taken).
@@ -179,12 +181,16 @@ private:
     void RenderKeyboard(QPainter& p);
     void DrawPicture(QPainter& p) const;
     void DrawCaps(QPainter& p);
-    void DrawCap(QPainter& p, const KEY_INFO& key, CRect rect);
+    void DrawCap(QPainter& p, const KEY_INFO& key, CRect rect, const FittedText& fit);
+    // Every key's name over the picture, on a cap of the colour fillOf gives.
+    void DrawNames(QPainter& p, const std::function<ARGB(const KEY_INFO&)>& fillOf);
+    void DrawName(QPainter& p, CRect box, const FittedText& fit, ARGB fill) const;
     // The box the key's name goes in on a cap drawn at rect.
     static CRect CapTextBox(const KEY_INFO& key, CRect rect);
-    // The key's name fitted to box, from the cache while the name, the box
-    // and the font are those it was fitted for (keys lock held).
-    const FittedText& CapText(const KEY_INFO& key, CRect box);
+    // Every key's name fitted to its box, by key position, from the cache
+    // while the names, the boxes and the font are those it was fitted for
+    // (keys lock held).
+    const std::vector<FittedText>& CapTexts();
     void DrawKeyFrame(QPainter& p, int index, ARGB colour, int width) const;
     void DrawSelectionRect(HDC& hdc) const;
     const QFont& CapFont();
@@ -221,15 +227,15 @@ private:
     ARGB m_keyboardColor = 0xFFFFFFFFu;
     QFont m_capFont;
     bool m_hasCapFont = false;
-    // Mode 100: each key's name as fitted to its cap, by key index, so that
-    // a render measures and shapes no name again (keys lock held).
+    // Each key's name as fitted to its cap, by key position, so that a
+    // render measures and shapes no name again (keys lock held).
     struct CapTextCache {
-        CString name;
-        CSize box;
+        std::vector<CString> names;
+        std::vector<CSize> boxes;
         QFont font;
-        FittedText fit;
+        std::vector<FittedText> fits;
     };
-    std::vector<CapTextCache> m_capTexts;
+    CapTextCache m_capTexts;
     std::unique_ptr<CKeyboardTips> m_tips;
 };
 

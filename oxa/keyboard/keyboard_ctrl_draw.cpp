@@ -1,11 +1,12 @@
 // Drawing of the keyboard picture: one cached frame holding the keys, the
-// picture and the key frames of the current mode; the drag rectangle is
+// picture, the key names and the key frames of the current mode; the drag rectangle is
 // drawn on the window after the frame is copied, so it never stales the
 // cache.
 #include <QPainter>
 #include <QPen>
 #include <algorithm>
 
+#include "oxa/core/cap_labels.h"
 #include "oxa/core/font_collection.h"
 #include "oxa/core/manager.h"
 #include "oxa/core/render.h"
@@ -16,7 +17,6 @@ namespace OXA {
 namespace {
 
 constexpr ARGB kCapBlue = 0xFF007ACCu;
-constexpr ARGB kCapText = 0xFFFFFFFFu;
 constexpr ARGB kCapShadow = 0xFF505050u;
 constexpr ARGB kLockFrame = 0xFFFF0000u;
 constexpr ARGB kLightFrame = 0xFFFFFFFFu;
@@ -83,6 +83,7 @@ void KeyboardCtrl::RenderKeyboard(QPainter& p)
         for (const auto& key : m_keys)
             MRender::DrawColor(p, GetRealRect(key->rect), key->check ? selectColour : m_keyboardColor);
         DrawPicture(p);
+        DrawNames(p, [&](const KEY_INFO& key) { return key.check ? selectColour : m_keyboardColor; });
         DrawKeyFrame(p, m_hoverIndex, m_keyboardColor, 1);
         DrawKeyFrame(p, m_selectedIndex, m_keyboardColor, 1);
         for (size_t i = 0; i < m_keys.size(); ++i)
@@ -97,6 +98,7 @@ void KeyboardCtrl::RenderKeyboard(QPainter& p)
         for (const auto& key : m_keys)
             MRender::DrawColor(p, GetRealRect(key->rect), ColorRefToArgb(key->color));
         DrawPicture(p);
+        DrawNames(p, [](const KEY_INFO& key) { return ColorRefToArgb(key.color); });
         if (m_mode == kModeLight && m_frameSelect) {
             for (size_t i = 0; i < m_keys.size(); ++i)
                 if (m_keys[i]->check)
@@ -109,6 +111,36 @@ void KeyboardCtrl::RenderKeyboard(QPainter& p)
     default:
         return;  // mode 20 and unknown modes: the background only
     }
+}
+
+void KeyboardCtrl::DrawNames(QPainter& p, const std::function<ARGB(const KEY_INFO&)>& fillOf)
+{
+    // A render of a few recoloured keys clips to them: the other names are
+    // left alone.
+    const QRect clip = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : QRect();
+    const std::vector<FittedText>& fits = CapTexts();
+    for (size_t i = 0; i < m_keys.size() && i < fits.size(); ++i) {
+        const KEY_INFO& key = *m_keys[i];
+        if (key.name.isEmpty())
+            continue;
+        const CRect r = GetRealRect(key.rect);
+        if (!clip.isNull() && !clip.intersects(r.ToQRect()))
+            continue;
+        DrawName(p, CapTextBox(key, r), fits[i], fillOf(key));
+    }
+}
+
+void KeyboardCtrl::DrawName(QPainter& p, CRect box, const FittedText& fit, ARGB fill) const
+{
+    const QRectF at(box.left, box.top, box.Width(), box.Height());
+    const ARGB colour = CapLabelColour(fill);
+    if (colour == kCapLabelLight) {
+        // A light name keeps its shadow, a pixel right and down.
+        p.setPen(Colour(kCapShadow));
+        DrawFittedText(p, at.translated(1, 1), fit, Qt::AlignCenter);
+    }
+    p.setPen(Colour(colour));
+    DrawFittedText(p, at, fit, Qt::AlignCenter);
 }
 
 void KeyboardCtrl::DrawPicture(QPainter& p) const
@@ -149,12 +181,14 @@ const QFont& KeyboardCtrl::CapFont()
 
 void KeyboardCtrl::DrawCaps(QPainter& p)
 {
-    for (const auto& key : m_keys) {
-        CRect r = GetRealRect(key->rect);
+    const std::vector<FittedText>& fits = CapTexts();
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        const KEY_INFO& key = *m_keys[i];
+        CRect r = GetRealRect(key.rect);
         CRect fill = r;
         fill.DeflateRect(1, 1);
         MRender::DrawColor(p, fill, kCapBlue);
-        DrawCap(p, *key, r);
+        DrawCap(p, key, r, i < fits.size() ? fits[i] : FittedText());
     }
 }
 
@@ -169,36 +203,36 @@ CRect KeyboardCtrl::CapTextBox(const KEY_INFO& key, CRect r)
     return box;
 }
 
-const FittedText& KeyboardCtrl::CapText(const KEY_INFO& key, CRect box)
+const std::vector<FittedText>& KeyboardCtrl::CapTexts()
 {
-    const size_t index = size_t(key.index);
-    if (m_capTexts.size() <= index)
-        m_capTexts.resize(index + 1);
-    CapTextCache& cached = m_capTexts[index];
+    // Fitted again only when a name, a box or the font changed: a render
+    // compares, it measures and shapes nothing.
     const QFont& font = CapFont();
-    if (cached.name != key.name || cached.box != box.Size() || cached.font != font) {
-        cached.name = key.name;
-        cached.box = box.Size();
-        cached.font = font;
-        cached.fit = FitText(font, QSizeF(std::max(0, box.Width()), std::max(0, box.Height())), key.name,
-                             std::min(kCapFontFloor, font.pixelSize()));
+    bool same = m_capTexts.font == font && m_capTexts.names.size() == m_keys.size();
+    for (size_t i = 0; same && i < m_keys.size(); ++i)
+        same = m_capTexts.names[i] == m_keys[i]->name &&
+               m_capTexts.boxes[i] == CapTextBox(*m_keys[i], m_keys[i]->rect).Size();
+    if (same)
+        return m_capTexts.fits;
+    m_capTexts.font = font;
+    m_capTexts.names.clear();
+    m_capTexts.boxes.clear();
+    std::vector<CapLabel> labels;
+    labels.reserve(m_keys.size());
+    for (const auto& key : m_keys) {
+        const CSize box = CapTextBox(*key, key->rect).Size();
+        m_capTexts.names.push_back(key->name);
+        m_capTexts.boxes.push_back(box);
+        labels.push_back({QSizeF(std::max(0, box.cx), std::max(0, box.cy)), key->name});
     }
-    return cached.fit;
+    m_capTexts.fits = FitCapLabels(font, labels, std::min(kCapFontFloor, font.pixelSize()));
+    return m_capTexts.fits;
 }
 
-void KeyboardCtrl::DrawCap(QPainter& p, const KEY_INFO& key, CRect r)
+void KeyboardCtrl::DrawCap(QPainter& p, const KEY_INFO& key, CRect r, const FittedText& fit)
 {
-    auto drawName = [&] {
-        const CRect box = CapTextBox(key, r);
-        const FittedText& fit = CapText(key, box);
-        const QRectF at(box.left, box.top, box.Width(), box.Height());
-        p.setPen(Colour(kCapShadow));
-        DrawFittedText(p, at.translated(1, 1), fit, Qt::AlignCenter);
-        p.setPen(Colour(kCapText));
-        DrawFittedText(p, at, fit, Qt::AlignCenter);
-    };
     if (!key.icon) {
-        drawName();
+        DrawName(p, CapTextBox(key, r), fit, kCapBlue);
         return;
     }
     const int x = r.left + (r.Width() - key.iconWidth) / 2;
@@ -206,7 +240,7 @@ void KeyboardCtrl::DrawCap(QPainter& p, const KEY_INFO& key, CRect r)
         p.drawImage(QPoint(x, r.top + (r.Height() - key.iconHeight) / 2), *key.icon);
         return;
     }
-    drawName();
+    DrawName(p, CapTextBox(key, r), fit, kCapBlue);
     p.drawImage(QPoint(x, r.bottom - kIconBand), *key.icon);
 }
 
@@ -224,10 +258,10 @@ CRect KeyboardCtrl::GetCapTextBox(int index)
 FittedText KeyboardCtrl::GetCapText(int index)
 {
     std::lock_guard<std::recursive_mutex> lock(m_keysLock);
-    const KEY_INFO* key = KeyAt(index);
-    if (!key)
+    if (!KeyAt(index))
         return FittedText();
-    return CapText(*key, CapTextBox(*key, GetRealRect(key->rect)));
+    const std::vector<FittedText>& fits = CapTexts();
+    return size_t(index) < fits.size() ? fits[size_t(index)] : FittedText();
 }
 
 void KeyboardCtrl::DrawSelectionRect(HDC& hdc) const

@@ -7,14 +7,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "oxa/core/text_fit.h"
 #include "skin_painter.h"
 
 using namespace skin;
 
 namespace {
-
-constexpr int kLegendFloor = 7;  // pixels: legends go no smaller
 
 struct Key {
     QRectF rect;
@@ -57,27 +54,10 @@ bool ReadLayout(const QString& file, Layout& layout)
            layout.height <= 2000;
 }
 
-// A key's name on its cap, centred in the upper half of the cap; a name
-// too wide for the cap wraps at a space into the cap's lower half, then
-// takes a smaller size, then ends in an ellipsis (never cut at its edges).
-void Legend(QPainter& p, const Key& k)
-{
-    const QRectF box = k.rect.adjusted(4, 3, -4, -3);
-    const QRectF upperHalf = k.rect.adjusted(4, 3, -4, -k.rect.height() / 2);
-    const OXA::FittedText fit =
-        OXA::FitText(GlyphFont(k.name.size() > 3 ? 8 : 10, false), box.size(), k.name, kLegendFloor);
-    // One line sits where it always did, in the middle of the upper half;
-    // more lines start at that line's top, moved up when they would leave
-    // the cap.
-    const qreal top = std::max(box.top(), std::min(upperHalf.center().y() - fit.lineHeight / 2,
-                                                    box.bottom() - fit.Height()));
-    p.setPen(QColor(255, 255, 255, 200));
-    OXA::DrawFittedText(p, QRectF(box.left(), std::round(top), box.width(), fit.Height()), fit,
-                        Qt::AlignHCenter | Qt::AlignTop);
-}
-
-// The case, with every key cap cut out and outlined.
-QImage KeyboardCase(const Layout& layout, bool legends)
+// The case, with every key cap cut out and outlined. The caps carry no
+// legend: the keyboard control writes the names over the key colours, in a
+// colour that reads on each.
+QImage KeyboardCase(const Layout& layout)
 {
     QImage image = Canvas(layout.width, layout.height);
     QPainter p(&image);
@@ -95,8 +75,6 @@ QImage KeyboardCase(const Layout& layout, bool legends)
         p.setPen(QPen(QColor(0x70, 0x72, 0x78), 1.5));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(k.rect.adjusted(2, 2, -2, -2), 5, 5);
-        if (legends && !k.name.isEmpty())
-            Legend(p, k);
     }
     return image;
 }
@@ -111,7 +89,7 @@ int WriteKeyboardPictures(const QString& layoutsFolder)
         Layout layout;
         if (!ReadLayout(layoutsFolder + u'/' + name, layout))
             continue;
-        if (Save(KeyboardCase(layout, true), u"keyboard/"_qs + layout.image))
+        if (Save(KeyboardCase(layout), u"keyboard/"_qs + layout.image))
             ++written;
     }
     return written;

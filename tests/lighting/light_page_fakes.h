@@ -69,6 +69,7 @@ public:
     bool IsColourfulChecked() const override { return colourful; }
     void SetCurrentColour(uint32_t colour) override { currentColour = colour; }
     uint32_t WheelColour() const override { return wheel; }
+    void SetWheelColour(uint32_t colour) override { wheel = colour; }
     void SetLightModeColor(bool rainbow, uint32_t colour) override { picture.push_back({rainbow, colour}); }
 
     // The three fields as numbers text, "R,G,B".

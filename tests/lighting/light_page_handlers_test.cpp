@@ -49,9 +49,9 @@ TEST_F(LightPageTest, TypedChannelIsParsedClampedAndRewritten)
     const FieldCase cases[] = {
         {u"300", u"255", 255},
         {u"-5", u"0", 0},
-        {u"12", u"12", 12},
         {u"abc", u"abc", 0},  // not a number: reads as 0
-        {u"", u"", 0},
+        {u"12", u"12", 12},
+        {u"", u"", 12},  // emptied while typing: nothing applies, the colour stays
     };
     LoadAndChoose(2);
     view.SetChannelText(C::kGreen, u"16"_qs);
@@ -64,6 +64,111 @@ TEST_F(LightPageTest, TypedChannelIsParsedClampedAndRewritten)
         EXPECT_EQ(view.SliderValue(LightSlider::kRed), c.value);
         EXPECT_EQ(Record(2).color_value, c.value | 0x10 << 8 | 0x01 << 16);
         EXPECT_EQ(view.currentColour, uint32_t(c.value | 0x10 << 8 | 0x01 << 16));
+    }
+}
+
+// Editing a field ended (Enter, Tab, Escape or the focus gone): the field
+// shows the number that applies; an empty one takes back the channel's
+// current value, never 0.
+struct EndCase {
+    const char16_t* typed;
+    const char16_t* shown;
+    int value;
+};
+
+TEST_F(LightPageTest, EndingAFieldShowsTheNumberThatApplies)
+{
+    const EndCase cases[] = {
+        {u"", u"40", 40},
+        {u"  ", u"40", 40},
+        {u"007", u"7", 7},
+        {u"300", u"255", 255},
+        {u"0", u"0", 0},
+    };
+    LoadAndChoose(2);
+    view.SetChannelText(C::kGreen, u"16"_qs);
+    view.SetChannelText(C::kBlue, u"1"_qs);
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(CString::fromUtf16(c.typed).toStdString());
+        view.channels[C::kRed] = u"40"_qs;
+        logic.OnChannelTextChanged(C::kRed);
+        // The user types, then ends the edit.
+        view.channels[C::kRed] = CString::fromUtf16(c.typed);
+        logic.OnChannelTextChanged(C::kRed);
+        logic.OnChannelEditEnded(C::kRed);
+        EXPECT_EQ(view.ChannelText(C::kRed), CString::fromUtf16(c.shown));
+        EXPECT_EQ(view.SliderValue(LightSlider::kRed), c.value);
+        EXPECT_EQ(Record(2).color_value, c.value | 0x10 << 8 | 0x01 << 16);
+    }
+}
+
+// While a channel slider is dragged its number, the current colour, the
+// wheel and the picture follow; the keyboard and the store get the value
+// on the release.
+TEST_F(LightPageTest, DraggedSliderShowsTheColourAndTheReleaseSendsIt)
+{
+    logic.LoadLightPage();
+    Update(2, [](LightModeRecord& r) {
+        r.colorful = 0;
+        r.color_value = 0x00000010;
+    });
+    LoadAndChoose(2);
+    view.sliders[LightSlider::kBlue] = 200;
+    logic.OnChannelSliderDragged(C::kBlue);
+    EXPECT_EQ(view.ChannelText(C::kBlue), u"200"_qs);
+    EXPECT_EQ(view.currentColour, 0x00C80010u);
+    EXPECT_EQ(view.wheel, 0x00C80010u);
+    ASSERT_FALSE(view.picture.empty());
+    EXPECT_EQ(view.picture.back().colour, 0x00C80010u);
+    EXPECT_TRUE(tasks.Take().empty());
+    EXPECT_EQ(Record(2).color_value, 0x00000010);
+
+    logic.OnChannelSliderChanged(C::kBlue);  // the release
+    EXPECT_EQ(Record(2).color_value, 0x00C80010);
+    EXPECT_EQ(tasks.Take(), std::vector<int>{kTaskWriteLightMode});
+}
+
+// The colour wheel's marker goes wherever the colour goes.
+struct MarkerCase {
+    const char* what;
+    void (*change)(FakeLightView&, LightModeLogic&);
+    uint32_t colour;
+};
+
+TEST_F(LightPageTest, WheelMarkerFollowsEveryColourChange)
+{
+    const MarkerCase cases[] = {
+        {"swatch", [](FakeLightView&, LightModeLogic& l) { l.OnSwatchClicked(kLightSwatchColours[4]); }, 0x00FF0000},
+        {"slider",
+         [](FakeLightView& v, LightModeLogic& l) {
+             v.sliders[LightSlider::kGreen] = 0x80;
+             l.OnChannelSliderChanged(ColourChannel::kGreen);
+         },
+         0x00FF8000},
+        {"typed value",
+         [](FakeLightView& v, LightModeLogic& l) {
+             v.channels[ColourChannel::kRed] = u"32"_qs;
+             l.OnChannelTextChanged(ColourChannel::kRed);
+         },
+         0x00FF8020},
+        {"reload of a keyboard whose effect holds another colour",
+         [](FakeLightView&, LightModeLogic& l) {
+             LightModeRecord r;
+             ASSERT_TRUE(DataStore::Instance().GetLightMode(2, r));
+             r.color_value = 0x00336699;
+             ASSERT_TRUE(DataStore::Instance().UpdateLightMode(2, r));
+             l.LoadLightPage();
+         },
+         0x00336699},
+    };
+    logic.LoadLightPage();
+    Update(2, [](LightModeRecord& r) { r.colorful = 0; });
+    LoadAndChoose(2);
+    for (const MarkerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        view.wheel = 0x00123456;  // somewhere else
+        c.change(view, logic);
+        EXPECT_EQ(view.wheel, c.colour);
     }
 }
 

@@ -78,9 +78,9 @@ struct HeightCase {
     bool scrollBar;
 };
 
-TEST_F(Combo, DropDownHeightFollowsTheRowsUpToFive)
+TEST_F(Combo, DropDownHeightFollowsTheRowsUpToTen)
 {
-    const HeightCase cases[] = {{3, 102, false}, {9, 162, true}};
+    const HeightCase cases[] = {{3, 102, false}, {10, 312, false}, {12, 312, true}};
     for (const auto& c : cases) {
         box->DelAllItems();
         Fill(c.items);
@@ -97,6 +97,26 @@ TEST_F(Combo, DropDownHeightFollowsTheRowsUpToFive)
         box->CloseDropDown();
         EXPECT_TRUE(SpinUntil([&] { return box->GetDropDown() == nullptr; }));
     }
+}
+
+// A long drop-down opens with the selected row in view and scrolls by
+// rows: three a wheel notch.
+TEST_F(Combo, DropDownShowsTheSelectionAndTheWheelScrollsRows)
+{
+    Fill(15);
+    box->SetCurSel(14);
+    dlg.Click(100, 35);
+    CComboBoxWnd* drop = box->GetDropDown();
+    ASSERT_NE(drop, nullptr);
+    CComboBoxList* list = drop->GetList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetVOffset(), (15 - 10) * 30);  // the last row at the bottom
+    const CPoint at = drop->ClientToScreen(CPoint(40, 40));
+    drop->SendMessageW(WM_MOUSEMOVE, 0, MAKELONG(40, 40));
+    drop->SendMessageW(WM_MOUSEWHEEL, unsigned(120) << 16, MAKELONG(at.x, at.y));  // away from the user
+    EXPECT_EQ(list->GetVOffset(), (15 - 10 - 3) * 30);
+    box->CloseDropDown();
+    EXPECT_TRUE(SpinUntil([&] { return box->GetDropDown() == nullptr; }));
 }
 
 TEST_F(Combo, ChoosingARowSelectsItReportsAndCloses)
@@ -121,12 +141,13 @@ TEST_F(Combo, ItemsShowTheirColourSwatchOrIconBesideTheText)
     box->AddItem(u"Marked"_qs, 2, u"mark.png"_qs, 0);
     box->AddItem(u"Plain"_qs, 3);
     box->SetCurSel(0);
-    // Closed box: the swatch sits at the left of the text area (inset 3).
+    // Closed box: the swatch sits in the same 50-pixel gutter as in the
+    // drop-down's rows.
     QImage shot = dlg.RenderImage();
-    EXPECT_EQ(At(shot, 23 + 10, 35), 0xFFFF0000u);
+    EXPECT_EQ(At(shot, 20 + 25, 35), 0xFFFF0000u);
     box->SetCurSel(1);
     shot = dlg.RenderImage();
-    EXPECT_EQ(At(shot, 23 + 10, 35), 0xFF00FF00u);
+    EXPECT_EQ(At(shot, 20 + 25, 35), 0xFF00FF00u);
 
     dlg.Click(100, 35);
     CComboBoxWnd* drop = box->GetDropDown();
@@ -143,6 +164,32 @@ TEST_F(Combo, ItemsShowTheirColourSwatchOrIconBesideTheText)
     EXPECT_EQ(At(rows, 25, 6 + 30 + 15), 0xFF00FF00u);  // row 1: icon
     EXPECT_NE(At(rows, 25, 6 + 60 + 15), 0xFFFF0000u);  // row 2: nothing
     EXPECT_NE(At(rows, 25, 6 + 60 + 15), 0xFF00FF00u);
+    box->CloseDropDown();
+    EXPECT_TRUE(SpinUntil([&] { return box->GetDropDown() == nullptr; }));
+}
+
+// The box's text starts where the rows' text starts in the drop-down.
+TEST_F(Combo, BoxTextHasThePaddingOfTheRows)
+{
+    box->SetTextColor(0xFFFFFFFFu);
+    Fill(3);
+    box->SetCurSel(0);
+    // White text pixels (on a dark or orange row) from 3 pixels in, clear
+    // of the edges' frames.
+    auto firstInk = [](const QImage& image, int left, int top, int bottom) {
+        for (int x = left + 3; x < image.width(); ++x)
+            for (int y = top; y < bottom; ++y)
+                if (qGray(image.pixel(x, y)) > 0xA0 && qBlue(image.pixel(x, y)) > 0xA0)
+                    return x - left;
+        return -1;
+    };
+    const int boxText = firstInk(dlg.RenderImage(), 20, 22, 48);
+    dlg.Click(100, 35);
+    CComboBoxWnd* drop = box->GetDropDown();
+    ASSERT_NE(drop, nullptr);
+    const int rowText = firstInk(drop->RenderImage(), 0, 6, 6 + 30);
+    ASSERT_GT(boxText, 0);
+    EXPECT_NEAR(boxText, rowText, 1);
     box->CloseDropDown();
     EXPECT_TRUE(SpinUntil([&] { return box->GetDropDown() == nullptr; }));
 }

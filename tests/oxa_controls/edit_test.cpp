@@ -184,4 +184,83 @@ TEST_F(Edit, SpaceWithFocusOutsideEditingPressesAndClicks)
     EXPECT_EQ(dlg.notes, (std::vector<Note>{{25, 1, 0, 0}, {25, 2, 0, 0}}));
 }
 
+// Enter keeps what was typed; Escape goes back to the text the edit started
+// with, reporting the change back before the end.
+TEST_F(Edit, EscapeTakesBackTheEditAndEnterKeepsIt)
+{
+    edit->SetEditText(u"40"_qs);
+    dlg.Click(50, 25);
+    Type(u"5"_qs);
+    dlg.notes.clear();
+    dlg.SendMessageW(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(edit->IsEditing(), 0);
+    EXPECT_EQ(edit->GetEditText(), u"40"_qs);
+    EXPECT_EQ(dlg.notes, (std::vector<Note>{{25, 26, 0, 0}, {25, 29, 0, 0}}));
+
+    dlg.Click(50, 25);
+    Type(u"1"_qs);
+    dlg.notes.clear();
+    dlg.SendMessageW(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(edit->GetEditText(), u"401"_qs);
+    EXPECT_EQ(dlg.notes, (std::vector<Note>{{25, 29, 0, 0}}));
+
+    // Escape with nothing changed only ends the edit.
+    dlg.Click(50, 25);
+    dlg.notes.clear();
+    dlg.SendMessageW(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_EQ(dlg.notes, (std::vector<Note>{{25, 29, 0, 0}}));
+}
+
+// Tab ends the edit and starts the next shown edit field of the same
+// parent (round the end); Shift+Tab the previous one.
+TEST_F(Edit, TabMovesToTheNextFieldOfTheParent)
+{
+    auto* second = dlg.Make<MEdit>(u"MEdit", 26, CRect(10, 50, 210, 80));
+    auto* hidden = dlg.Make<MEdit>(u"MEdit", 27, CRect(10, 90, 210, 120));
+    auto* third = dlg.Make<MEdit>(u"MEdit", 28, CRect(10, 130, 210, 160));
+    ASSERT_TRUE(second && hidden && third);
+    hidden->SetVisible(0);
+    dlg.Click(50, 25);
+    auto editing = [&]() -> MEdit* {
+        MEdit* found = nullptr;
+        for (MEdit* e : {edit, second, hidden, third})
+            if (e->IsEditing()) {
+                EXPECT_EQ(found, nullptr) << "two fields editing";
+                found = e;
+            }
+        return found;
+    };
+    dlg.SendMessageW(WM_KEYDOWN, VK_TAB, 0);  // through the window to the focused field
+    EXPECT_EQ(editing(), second);
+    struct Step {
+        unsigned modifiers;
+        MEdit* next;
+    };
+    const Step steps[] = {{0, third}, {0, edit}, {0x10, third}, {0x10, second}};
+    for (const Step& step : steps) {
+        MEdit* from = editing();
+        ASSERT_NE(from, nullptr);
+        from->OnKeyDown(VK_TAB, 1, step.modifiers);
+        EXPECT_EQ(editing(), step.next) << from->GetControlID() << (step.modifiers ? " Shift+Tab" : " Tab");
+    }
+    // What is typed into the window goes to the field being edited.
+    dlg.SendMessageW(WM_CHAR, u'x', 0);
+    EXPECT_EQ(second->GetEditText(), u"x"_qs);
+    EXPECT_EQ(edit->GetEditText(), CString());
+}
+
+// With select-on-edit, starting to edit selects the text: typing replaces
+// it, so a full 3-character field takes a new number.
+TEST_F(Edit, SelectOnEditLetsTypingReplaceAFullField)
+{
+    edit->SetLimitText(3);
+    edit->SetNumberOnly(1);
+    edit->EnableSelectOnEdit(1);
+    edit->SetEditText(u"255"_qs);
+    dlg.Click(50, 25);
+    EXPECT_EQ(edit->GetSelText(), u"255"_qs);
+    Type(u"12"_qs);
+    EXPECT_EQ(edit->GetEditText(), u"12"_qs);
+}
+
 }  // namespace

@@ -98,6 +98,74 @@ TEST_F(ListBox, WheelScrollsAndClicksHitTheShiftedRow)
     EXPECT_EQ(dlg.notes.front(), (Note{20, 1, 9, 0}));  // the last row sits at the bottom
 }
 
+// A notch is 120 of wheel delta (negative: towards the user) and scrolls
+// three rows; a high-resolution wheel's parts of a notch scroll their part.
+struct WheelCase {
+    const char* what;
+    std::vector<int> deltas;
+    int offset;  // pixels scrolled afterwards
+};
+
+TEST_F(ListBox, WheelScrollsThreeRowsANotchAndPartsOfANotchProportionally)
+{
+    Fill(20);  // 640 pixels of rows in a 96-pixel panel
+    const WheelCase cases[] = {
+        {"one notch", {-120}, 96},
+        {"two notches in one event", {-240}, 192},
+        {"four quarter notches", {-30, -30, -30, -30}, 96},
+        {"a third of a notch is one row", {-40}, 32},
+        {"sixty small turns make a notch", std::vector<int>(60, -2), 96},
+        {"down then back up", {-240, 120}, 96},
+        {"past the end", std::vector<int>(10, -120), 640 - 96},
+        {"up at the top", {120}, 0},
+    };
+    for (const auto& c : cases) {
+        list->SetVOffset(0);
+        dlg.Move(50, 20);
+        for (int delta : c.deltas)
+            dlg.SendMessageW(WM_MOUSEWHEEL, unsigned(delta & 0xFFFF) << 16, MAKELONG(50, 20));
+        EXPECT_EQ(list->GetVOffset(), c.offset) << c.what;
+    }
+    // The row under the resting mouse is hovered after the rows moved.
+    list->SetVOffset(0);
+    dlg.SendMessageW(WM_MOUSEWHEEL, unsigned(-120 & 0xFFFF) << 16, MAKELONG(50, 20));
+    EXPECT_EQ(list->GetHoverIndex(), 3);
+}
+
+TEST_F(ListBox, ScrollThumbIsTheVisibleShare)
+{
+    Fill(20);  // 96 of 640 pixels visible
+    const MScroll* bar = list->GetScrollVertical();
+    ASSERT_TRUE(bar->IsVisible());
+    EXPECT_EQ(bar->ThumbLength(), 96 * 96 / 640);
+    list->DeleteAllItems();
+    Fill(4);  // 96 of 128 visible
+    EXPECT_EQ(bar->ThumbLength(), 96 * 96 / 128);
+    // Scrolled to the end, the thumb ends at the track's end.
+    list->SetVOffset(128 - 96);
+    EXPECT_EQ(bar->ThumbOffset() + bar->ThumbLength(), 96);
+}
+
+// A hovered row is tinted more lightly than the selected one: one row
+// looks selected, never two.
+TEST_F(ListBox, HoverIsLighterThanTheSelection)
+{
+    Fill(3);
+    list->SetCurSel(0);
+    dlg.Move(50, 58);  // over row 1
+    ASSERT_EQ(list->GetHoverIndex(), 1);
+    const QImage shot = dlg.RenderImage();
+    const QRgb selected = At(shot, 30, 26), hovered = At(shot, 30, 58), plain = At(shot, 30, 90);
+    EXPECT_EQ(selected, Manager::GetSelectColor() | 0xFF000000u);
+    EXPECT_NE(hovered, selected);
+    EXPECT_NE(hovered, plain);
+    // Lighter: nearer the plain background than the selection is.
+    auto distance = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+    };
+    EXPECT_LT(distance(hovered, plain), distance(selected, plain));
+}
+
 // With the scroll bar shown, a highlighted row (selected or hovered) stops
 // left of it: the bar's column looks the same beside a highlighted row as
 // beside a plain one, and just left of the bar the highlight is there.
@@ -106,7 +174,6 @@ TEST_F(ListBox, HighlightsEndLeftOfTheScrollBar)
     Fill(10);  // overflows: the bar runs along the right edge (x 205 to 210)
     ASSERT_TRUE(list->GetScrollVertical()->IsVisible());
     const CRect bar = list->GetScrollVertical()->GetRect();
-    const QRgb select = Manager::GetSelectColor() | 0xFF000000u;
     // Row 1 (y 42 to 74) is highlighted, row 2 (y 74 to 106) is not; both lie
     // beside the bar's track, below its thumb.
     const int lit = 58, plain = 90;
@@ -120,8 +187,7 @@ TEST_F(ListBox, HighlightsEndLeftOfTheScrollBar)
         dlg.Move(c.mouse.x, c.mouse.y);
         ASSERT_TRUE(list->GetCurSel() == 1 || list->GetHoverIndex() == 1) << c.what;
         const QImage shot = dlg.RenderImage();
-        EXPECT_EQ(At(shot, bar.left - 20, lit), select) << c.what;
-        EXPECT_NE(At(shot, bar.left - 20, plain), select) << c.what;
+        EXPECT_NE(At(shot, bar.left - 20, lit), At(shot, bar.left - 20, plain)) << c.what;
         for (int x = bar.left; x < bar.right; ++x)
             EXPECT_EQ(At(shot, x, lit), At(shot, x, plain)) << c.what << " x " << x;
     }

@@ -140,6 +140,27 @@ TEST_F(Values, SliderWheelStepsWithinTheRange)
     EXPECT_EQ(s->SetProgress(50), 10);
 }
 
+// Without pictures the slider is drawn in the library's accent colour: the
+// filled track and the thumb, lighter while the mouse is on it.
+TEST_F(Values, SliderWithoutPicturesUsesTheAccentColour)
+{
+    auto* s = dlg.Make<MSlider>(u"MSlider", 4, CRect(50, 50, 250, 70));
+    s->SetShowText(0);
+    s->SetProgress(5);  // thumb at 50 + 90 .. 50 + 110
+    const QRgb accent = Manager::GetSelectColor() | 0xFF000000u;
+    QImage shot = dlg.RenderImage();
+    EXPECT_EQ(At(shot, 100, 59), accent);  // filled track, left of the thumb
+    EXPECT_NE(At(shot, 200, 59), accent);  // empty track
+    EXPECT_EQ(At(shot, 150, 60), accent);  // thumb
+    dlg.Move(150, 60);
+    shot = dlg.RenderImage();
+    const QRgb hover = At(shot, 150, 60);
+    EXPECT_NE(hover, accent);
+    EXPECT_GT(qRed(hover) + qGreen(hover) + qBlue(hover), qRed(accent) + qGreen(accent) + qBlue(accent));
+    s->SetEnabled(0);
+    EXPECT_EQ(At(dlg.RenderImage(), 150, 60), 0xFF808080u);
+}
+
 TEST_F(Values, SpinArrowsAndWheelStepWithinTheRange)
 {
     auto* s = dlg.Make<CSpinButton>(u"CSpinButton", 8, CRect(0, 0, 80, 30));

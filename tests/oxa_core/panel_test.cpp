@@ -81,16 +81,16 @@ TEST_F(Panels, PointsAreShiftedByTheScrollOffsetExceptForTheBars)
     EXPECT_TRUE(panel->GetScrollVertical()->GetScrollPos() != 200 || panel->GetScrollVertical()->IsDragging());
 }
 
-TEST_F(Panels, WheelScrollsOneRowWhenTheContentIsTallEnough)
+TEST_F(Panels, WheelScrollsThreeRowsWhenTheContentIsTallEnough)
 {
     MPanel* panel = AddPanel(CRect(0, 0, 200, 200));
     Child(panel, 61, CRect(0, 0, 180, 400));
     panel->Relayout();
     EXPECT_EQ(panel->OnScroll(1, 1, CPoint(50, 50)), 1);
-    EXPECT_EQ(panel->GetScrollVertical()->GetScrollPos(), 10);
+    EXPECT_EQ(panel->GetVOffset(), 3 * MPanel::kWheelRow);
     EXPECT_EQ(panel->OnScroll(1, 0, CPoint(50, 50)), 1);
     EXPECT_EQ(panel->OnScroll(1, 0, CPoint(50, 50)), 1);
-    EXPECT_EQ(panel->GetScrollVertical()->GetScrollPos(), 0);
+    EXPECT_EQ(panel->GetVOffset(), 0);
     MPanel* small = AddPanel(CRect(300, 0, 500, 200));
     Child(small, 62, CRect(300, 0, 400, 100));
     small->Relayout();

@@ -1,6 +1,7 @@
 // Key names on the caps of mode 100: a name that does not fit its cap takes
 // two lines, a smaller size or an ellipsis, always whole inside the cap and
-// never cut at its start; a name that fits keeps the normal size.
+// never cut at its start; a name that fits keeps the normal size unless a
+// cap of the same size needs a smaller one: caps of a size share one.
 #include <gtest/gtest.h>
 
 #include <QFontMetrics>
@@ -34,7 +35,7 @@ const CapCase kCases[] = {
     {u"Num Lock", 36, 36, Fit::TwoLines, {u"Num"_qs, u"Lock"_qs}},
     {u"Num Enter", 36, 76, Fit::TwoLines, {u"Num"_qs, u"Enter"_qs}},
     {u"Caps Lock", 36, 36, Fit::TwoLines, {u"Caps"_qs, u"Lock"_qs}},
-    {u"Print Screen System Request", 36, 36, Fit::Ellipsis, {}},
+    {u"Print Screen System Request", 34, 36, Fit::Ellipsis, {}},
     {u"Esc", 36, 36, Fit::Normal, {u"Esc"_qs}},
     {u"Caps Lock", 90, 36, Fit::Normal, {u"Caps Lock"_qs}},
     // One word a little too wide for the cap at the normal size: the cap is
@@ -130,6 +131,25 @@ TEST_F(KeyboardCapText, EveryNameFitsItsCapWholeAndFromItsFirstLetter)
             break;
         }
     }
+}
+
+// Beside a cap whose name needs a smaller type, a cap of the same size
+// takes that type too; a cap of another size keeps its own.
+TEST_F(KeyboardCapText, CapsOfOneSizeShareOneTypeSize)
+{
+    const size_t backspace = std::size(kCases) - 1;
+    const CRect wide = caps[backspace];
+    const int smaller = kb->GetCapText(int(backspace)).font.pixelSize();
+    ASSERT_LT(smaller, kNormalPixels);
+    const CRect pic(wide.left - kb->GetOffsetX(), 200, wide.right - kb->GetOffsetX(), 200 + wide.Height());
+    kb->AddKeyItem(u"Fn"_qs, u"Fn"_qs, 0x200, pic, CString(), 0);
+    kb->AddKeyItem(u"Fn"_qs, u"Fn"_qs, 0x201, CRect(pic.left, 240, pic.right + 30, 240 + wide.Height()), CString(), 0);
+    const int added = kb->GetKeysAdded();
+    EXPECT_EQ(kb->GetCapText(added - 2).font.pixelSize(), smaller);
+    EXPECT_EQ(kb->GetCapText(added - 2).lines, QStringList{u"Fn"_qs});
+    EXPECT_EQ(kb->GetCapText(added - 1).font.pixelSize(), kNormalPixels);
+    // "Esc", among caps of its size that all fit at the normal size, keeps it.
+    EXPECT_EQ(kb->GetCapText(4).font.pixelSize(), kNormalPixels);
 }
 
 TEST_F(KeyboardCapText, NothingOfANameIsDrawnOutsideItsCap)

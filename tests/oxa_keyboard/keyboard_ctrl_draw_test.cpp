@@ -54,6 +54,11 @@ TEST_F(KeyboardDrawing, LightModeShowsEachKeyColourThroughItsTransparentCap)
 
 TEST_F(KeyboardDrawing, FrameSelectionFramesCheckedHoverAndSelectedKeysInWhite)
 {
+    {
+        std::lock_guard<std::recursive_mutex> lock(kb->KeysLock());
+        for (KEY_INFO* key : kb->GetKeyItems())
+            key->name.clear();  // no names: the white counted is the frames'
+    }
     kb->SetKeyboardCtrlMode(102);
     kb->EnableFrameSelect(1);
     ClickLeft(KeyPoint(3));  // selected; unchecks every key first
@@ -142,6 +147,50 @@ TEST_F(KeyboardDrawing, CapModeDrawsBlueKeysInsetByOnePixelWithTheirNamesAndNoPi
     };
     EXPECT_GT(textPixels(QRect(kPicX + 61, kPicY + 101, 38, 38)), 5);
     EXPECT_EQ(textPixels(QRect(kPicX + 61, jy, 38, 19)), 0);
+}
+
+// Over the picture every key's name is written in the middle of its cap, in
+// the colour that reads on the key's colour: dark on yellow or light grey,
+// light on blue or an unlit key.
+struct NameCase {
+    const char* key;
+    COLORREF colour;
+    bool darkName;
+};
+
+TEST_F(KeyboardDrawing, NamesAreCentredOnTheCapsInAColourThatReadsOnTheKey)
+{
+    const NameCase cases[] = {
+        {"yellow", RGB(255, 255, 0), true},
+        {"light grey", RGB(192, 192, 192), true},
+        {"blue", RGB(0, 0, 255), false},
+        {"unlit", RGB(0, 0, 0), false},
+    };
+    for (int mode : {KeyboardCtrl::kModeLight, KeyboardCtrl::kModeMusic}) {
+        kb->SetKeyboardCtrlMode(mode);
+        for (const NameCase& c : cases) {
+            SCOPED_TRACE(std::string(c.key) + " in mode " + std::to_string(mode));
+            kb->SetKeyColor(4, c.colour);
+            kb->UpdateControl(1);
+            const QImage shot = dlg.RenderImage().convertToFormat(QImage::Format_ARGB32);
+            const QRect hole = KeyRect(0).adjusted(4, 4, -4, -4);
+            const QRgb fill = shot.pixel(KeyPoint(0).x, KeyPoint(0).y);
+            ASSERT_EQ(fill | 0xFF000000u, (ColorRefToArgb(c.colour) | 0xFF000000u));
+            // The name's ink: pixels far from the key's colour, towards the
+            // colour expected.
+            QRect ink;
+            for (int y = hole.top(); y <= hole.bottom(); ++y)
+                for (int x = hole.left(); x <= hole.right(); ++x) {
+                    const QRgb px = shot.pixel(x, y);
+                    const int grey = qGray(px), keyGrey = qGray(fill);
+                    if (c.darkName ? grey < keyGrey - 90 : grey > keyGrey + 90)
+                        ink |= QRect(x, y, 1, 1);
+                }
+            ASSERT_FALSE(ink.isEmpty()) << "no name in a readable colour";
+            EXPECT_NEAR(ink.center().x(), hole.center().x(), 2);
+            EXPECT_NEAR(ink.center().y(), hole.center().y(), 3);
+        }
+    }
 }
 
 TEST_F(KeyboardDrawing, ModesWithoutAPictureOrWithoutDrawingShowOnlyTheBackground)

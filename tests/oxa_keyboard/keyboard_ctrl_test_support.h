@@ -30,8 +30,9 @@ constexpr TestKey kKeys[] = {
 };
 constexpr int kKeyCount = int(std::size(kKeys));
 
-// Window point at (dx, dy) inside key i.
-inline CPoint KeyPoint(int i, int dx = 20, int dy = 20)
+// Window point at (dx, dy) inside key i; by default inside the cap's hole,
+// clear of the name in its middle.
+inline CPoint KeyPoint(int i, int dx = 8, int dy = 8)
 {
     return CPoint(kPicX + kKeys[i].rect.left + dx, kPicY + kKeys[i].rect.top + dy);
 }

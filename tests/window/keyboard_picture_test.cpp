@@ -1,7 +1,8 @@
 // The keyboard pictures the skin tool draws for the shipped layouts (the
 // light, assignment and music pages show them over the key colours): every
-// key's legend stands whole on its cap, clear of the cap's sides, never cut
-// off at both ends as a legend too wide for its cap and clipped to it was.
+// cap is a clear hole. The names are written by the keyboard control in a
+// colour that reads on each key's colour; a legend baked into the picture
+// could not change with the key (white on a yellow key is unreadable).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -13,7 +14,7 @@ namespace {
 
 QString BinFolder() { return QString::fromUtf8(VARNET_BIN_DIR); }
 
-TEST(ShippedKeyboardPictures, EveryLegendStandsWholeOnItsCap)
+TEST(ShippedKeyboardPictures, EveryCapIsAClearHole)
 {
     const QStringList layouts = QDir(BinFolder() + u"/layouts"_qs).entryList({u"*.xml"_qs}, QDir::Files);
     ASSERT_FALSE(layouts.isEmpty());
@@ -24,23 +25,15 @@ TEST(ShippedKeyboardPictures, EveryLegendStandsWholeOnItsCap)
         const QImage picture = QImage(picturePath).convertToFormat(QImage::Format_ARGB32);
         ASSERT_FALSE(picture.isNull()) << picturePath.toStdString();
         for (const LayoutKey& key : layout.keys) {
-            if (key.name.isEmpty()) continue;
             const std::string what = file.toStdString() + " \"" + key.name.toStdString() + "\"";
-            // The cap's hole, clear of its outline and rounded corners: the
-            // legend is all that is drawn there.
+            // The cap's hole, clear of its outline and rounded corners.
             const KeyRect& r = key.rect;
             const QRect hole(r.left + 4, r.top + 6, r.Width() - 8, r.Height() - 12);
-            int left = hole.right() + 1, right = hole.left() - 1;
+            int covered = 0;
             for (int y = hole.top(); y <= hole.bottom(); ++y)
                 for (int x = hole.left(); x <= hole.right(); ++x)
-                    if (qAlpha(picture.pixel(x, y)) > 40) {
-                        left = std::min(left, x);
-                        right = std::max(right, x);
-                    }
-            ASSERT_LE(left, right) << what << ": no legend";
-            const int leftGap = left - hole.left(), rightGap = hole.right() - right;
-            EXPECT_GE(leftGap, 1) << what << ": touches the cap's left side";
-            EXPECT_GE(rightGap, 1) << what << ": touches the cap's right side";
+                    covered += qAlpha(picture.pixel(x, y)) > 40 ? 1 : 0;
+            EXPECT_EQ(covered, 0) << what << ": something drawn over the key's colour";
         }
     }
 }

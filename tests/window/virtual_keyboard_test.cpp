@@ -118,4 +118,31 @@ TEST_F(VirtualKeyboardTest, TheTickRepaintsTheShownWindow)
     EXPECT_TRUE(WaitFor([&] { return shows(QColor(0, 0, 0xFF)); }, 3000));
 }
 
+// A key's label stands in the middle of the key, dark on a light key and
+// light on a dark one.
+TEST_F(VirtualKeyboardTest, LabelsAreCentredAndReadOnTheKeyColour)
+{
+    Start(u"vn104:cable"_qs);
+    struct Case {
+        uint32_t colour;  // COLORREF
+        bool darkLabel;
+    };
+    for (const Case c : {Case{0x0000FFFF, true}, Case{0x00C0C0C0, true}, Case{0x00FF0000, false}}) {
+        SCOPED_TRACE(c.colour);
+        ASSERT_EQ(WriteUserLight(Context(), std::map<int, uint32_t>{{kKeyA, c.colour}}), CommandOutcome::kDone);
+        const OXA::CRect r = m_dialog->KeyRect(kKeyA);
+        const QImage image = m_dialog->RenderImage().convertToFormat(QImage::Format_ARGB32);
+        const int keyGrey = qGray(image.pixel((r.left + r.right) / 2, r.bottom - 5));
+        QRect ink;
+        for (int y = r.top + 3; y < r.bottom - 3; ++y)
+            for (int x = r.left + 3; x < r.right - 3; ++x) {
+                const int grey = qGray(image.pixel(x, y));
+                if (c.darkLabel ? grey < keyGrey - 90 : grey > keyGrey + 90) ink |= QRect(x, y, 1, 1);
+            }
+        ASSERT_FALSE(ink.isEmpty()) << "no readable label";
+        EXPECT_NEAR(ink.center().x(), (r.left + r.right) / 2, 2);
+        EXPECT_NEAR(ink.center().y(), (r.top + r.bottom) / 2, 3);
+    }
+}
+
 }  // namespace

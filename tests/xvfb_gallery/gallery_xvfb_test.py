@@ -138,9 +138,10 @@ def slider_drag(d):
 
 
 def combo_choice(d):
-    """The drop-down is rows x 30 + 12 high (at most 5 rows shown); choosing
-    a row reports its index and shows its text in the box."""
-    for name, rows, row, text in (("combo", 3, 2, "Blue"), ("combo.long", 5, 0, "Red")):
+    """The drop-down is rows x 30 + 12 high (at most 10 rows shown: all nine
+    of the long one); choosing a row reports its index and shows its text in
+    the box."""
+    for name, rows, row, text in (("combo", 3, 2, "Blue"), ("combo.long", 9, 0, "Red")):
         cid, (l, t, r, b) = d.control(name)
         since = d.lines.mark()
         d.click(*d.centre(name))
