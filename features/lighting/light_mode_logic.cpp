@@ -289,7 +289,8 @@ void LightModeLogic::OnChannelSliderChanged(ColourChannel channel)
 
 void LightModeLogic::OnChannelSliderDragged(ColourChannel channel)
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     if (!ActiveRecord()) return;
     m_view.SetChannelText(channel, CString::number(m_view.SliderValue(SliderOf(channel))));
     const uint32_t colour = ColourFromFields();
@@ -316,7 +317,8 @@ void LightModeLogic::OnChannelTextChanged(ColourChannel channel)
 
 void LightModeLogic::OnChannelEditEnded(ColourChannel channel)
 {
-    Guard guard(m_lock);
+    Guard guard(*this);
+    if (Stale()) return;
     const CString text = m_view.ChannelText(channel);
     const int current = m_view.SliderValue(SliderOf(channel));
     if (text.trimmed().isEmpty()) {
