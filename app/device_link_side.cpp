@@ -38,6 +38,7 @@ std::unique_ptr<DeviceLinkSide> DeviceLinkSide::Create(const ShellOptions& optio
         side->m_simulated = true;
         side->m_manager.SetBackend(side->m_simulation.Backend());
     }
+    side->m_manager.CancelExchanges(false);
     for (const DeviceEntry& m : side->m_catalogue.modes)
         side->m_manager.AddKnownDevice(m.vendorId, m.productId, m.name, m.deviceType, m.mode);
 

@@ -40,6 +40,7 @@ public:
     void PollNotifications() override { m_discovery->PollNotifications(); }
     void RefreshLink() override { m_manager.Refresh(); }
     void CloseLink() override { m_manager.CloseAll(); }
+    void CancelExchanges() override { m_manager.CancelExchanges(true); }
     bool DevicePresent() const override { return m_discovery->DevicePresent(); }
     bool DeviceOnline() const override { return m_discovery->DeviceOnline(); }
     int ConnectMode() const override { return m_discovery->ConnectMode(); }

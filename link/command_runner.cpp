@@ -43,6 +43,10 @@ RunResult RunTransaction(HidDeviceManager& manager, const Transaction& t, const 
     bool blockOpen = false;
     for (size_t i = 0; i < t.steps.size(); ++i) {
         const LinkStep& s = t.steps[i];
+        if (manager.ExchangesCancelled()) {
+            r.stopped = true;
+            break;
+        }
         ++r.steps;
         if (!Perform(manager, s)) {
             ++r.failed;

@@ -365,7 +365,7 @@ bool HidDeviceManager::SendFeature(const uint8_t* payload, int length, bool ackn
         std::memcpy(report + 1, payload + size_t(i) * kPayloadSize, kPayloadSize);
         bool sent = device->SendFeatureReport(report, kFeatureReportSize) >= 0;
         Pause(delay);
-        for (int retry = 0; !sent && retry < kChunkRetries; ++retry) {
+        for (int retry = 0; !sent && retry < kChunkRetries && !m_cancelled.load(); ++retry) {
             Pause(delay);
             sent = device->SendFeatureReport(report, kFeatureReportSize) >= 0;
         }
@@ -433,7 +433,7 @@ bool HidDeviceManager::ReadFeatureBlocks(uint8_t* buffer, int bufferSize, int ac
     // The acknowledge is read into the 65-byte report: a longer length would
     // let the device write past it.
     int got = device->GetFeatureReport(report, std::min(ackReadLength, kFeatureReportSize));
-    for (int retry = 0; got < 0 && retry < kAckReadRetries; ++retry) {
+    for (int retry = 0; got < 0 && retry < kAckReadRetries && !m_cancelled.load(); ++retry) {
         got = device->GetFeatureReport(report, kFeatureReportSize);
         Pause(kBlockAckPause);
     }

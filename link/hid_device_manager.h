@@ -100,6 +100,11 @@ public:
     // and the interface it goes to always agree).
     std::optional<HidRecordInfo> GetActiveRecord();
 
+    // Shutdown: transactions end at their next step and retry loops give
+    // up, so the worker's pass ends at once; false again lets them run.
+    void CancelExchanges(bool cancel) { m_cancelled.store(cancel); }
+    bool ExchangesCancelled() const { return m_cancelled.load(); }
+
     void SetCurrentDeviceType(int deviceType);
     int CurrentDeviceType() const { return m_currentDeviceType.load(); }
     void ClearActiveHandle();
@@ -160,4 +165,5 @@ private:
     std::atomic<int> m_busy{0};
     std::atomic<int> m_currentDeviceType{0};
     std::atomic<int> m_commandDelay{10};
+    std::atomic<bool> m_cancelled{false};
 };

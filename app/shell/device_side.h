@@ -28,6 +28,8 @@ public:
     virtual void RefreshLink() = 0;
     // Closes every HID interface (before the firmware updater takes them).
     virtual void CloseLink() = 0;
+    // Shutdown: an exchange in progress ends at its next step.
+    virtual void CancelExchanges() {}
 
     // At least one command interface of a known keyboard is open.
     virtual bool DevicePresent() const = 0;

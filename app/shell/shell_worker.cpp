@@ -41,6 +41,9 @@ void ShellWorker::SetCurrentPage(int page)
 
 bool ShellWorker::StopWorker()
 {
+    // A transfer in progress ends at its next step instead of running on
+    // past the wait below.
+    if (IsRunning()) m_device.CancelExchanges();
     m_queue.SetWakeUp({});
     return Stop(kStopWaitMs);
 }

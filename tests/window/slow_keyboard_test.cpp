@@ -85,4 +85,27 @@ TEST_F(SlowKeyboard, ARefusedEffectReachesTheKeyboardWithoutAnotherClick)
                                                                                            : Sim().Errors(SimKeyboard())[0]);
 }
 
+TEST_F(SlowKeyboard, ClosingDuringASlowTransferEndsWithinASecond)
+{
+    StartSide(u"101:0"_qs);
+    auto page = std::make_unique<LightPage>([this](int task) { m_queue.Push(task); },
+                                            [this](std::function<void()> work) {
+                                                if (m_window) m_window->PostToUi(std::move(work));
+                                            });
+    m_tasks = std::make_unique<PageTasks>(*m_side, *page);
+    OpenWindow(m_tasks.get(), [&page](KeyboardDlg& window) { window.AddPage(std::move(page)); });
+    ASSERT_TRUE(WaitForView(true));
+    m_window->SelectTab(Pages::PositionOf(Pages::kLight));
+    ASSERT_TRUE(WaitFor([&] { return dynamic_cast<MListBox*>(m_window->FindControl(81))->GetItemCount() == 20; }));
+    // Every report takes 400 ms: the colour read-back runs for seconds.
+    SimFaults slow;
+    slow.reportLatencyMs = 400;
+    Sim().SetFaults(SimKeyboard(), slow);
+    QThread::msleep(500);
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(m_window->DestroyMainWindow());  // the worker stopped
+    EXPECT_LT(timer.elapsed(), 1000);
+}
+
 }  // namespace
