@@ -154,7 +154,14 @@ void DeviceLinkSide::LoadLayout(int deviceType)
 {
     const DeviceEntry* keyboard = m_catalogue.FindKeyboard(deviceType);
     if (!keyboard) return;
-    if (!m_dataFolder.isEmpty()) DataStore::Instance().OpenForDevice(m_dataFolder, keyboard->deviceInfo);
+    if (!m_dataFolder.isEmpty()) {
+        DataStore& store = DataStore::Instance();
+        store.OpenForDevice(m_dataFolder, keyboard->deviceInfo);
+        const DataStore::Problem problem = store.TakeProblem();
+        if (problem.kind != DataStore::StoreProblem::kNone)
+            if (DeviceView* view = m_view.load())
+                view->ShowStoreProblem(problem.kind == DataStore::StoreProblem::kSetAside, problem.path);
+    }
     std::lock_guard lock(m_lock);
     LayoutFile fresh;
     if (!ReadLayoutFile(m_programFolder + u"/layouts/"_qs + keyboard->deviceInfo + u".xml"_qs, m_layout, fresh))

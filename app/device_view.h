@@ -25,4 +25,7 @@ public:
     virtual void StartFirmwareCheckTimer(int milliseconds) = 0;
     virtual void SetBatteryInfo(int level, bool charging) = 0;
     virtual void RunKeyAction(int value) = 0;
+    // The keyboard's store: a damaged file was set aside (path: where it
+    // went), or something other than a file stands where it belongs.
+    virtual void ShowStoreProblem(bool setAside, const CString& path) = 0;
 };

@@ -1,10 +1,13 @@
 #include "store/data_store.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <utility>
 
 #include "store/schema.h"
+#include "store/schema_check.h"
 #include "store/statement_helpers.h"
 
 namespace {
@@ -31,6 +34,21 @@ CString DbFolder(const CString& dataFolder)
 void RemoveCompanions(const CString& path)
 {
     for (const char* suffix : kCompanionSuffixes) QFile::remove(path + QLatin1String(suffix));
+}
+
+// Renames the file (and the files SQLite keeps beside it) to
+// "<name>.broken-<date-time>"; the new name, or empty when it cannot be
+// moved.
+CString SetAside(const CString& path)
+{
+    const CString stamp = QDateTime::currentDateTime().toString(u"yyyyMMdd-HHmmss"_qs);
+    CString aside = path + u".broken-"_qs + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n) aside = path + u".broken-"_qs + stamp + u'-' + CString::number(n);
+    if (!QFile::rename(path, aside)) return CString();
+    for (const char* suffix : kCompanionSuffixes)
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
+    return aside;
 }
 
 }  // namespace
@@ -75,8 +93,29 @@ bool DataStore::OpenForDevice(const CString& dataFolder, const CString& model)
     m_path = utf8Path;
 
     bool ok;
-    if (QFileInfo::exists(path)) {
-        ok = m_db.IsOpen() || m_db.Open(m_path.constData(), kSQLiteOpenExisting);
+    const QFileInfo file(path);
+    if (file.exists() && !file.isFile()) {
+        // Something else is in the way: nothing is stored, nothing removed.
+        m_problem = {StoreProblem::kNotAFile, path};
+        ok = false;
+    } else if (file.exists()) {
+        // An empty file (cut short while it was made) is no store; it is not
+        // opened, as opening it would write a header into it.
+        ok = kept ||
+             (file.size() > 0 && m_db.Open(m_path.constData(), kSQLiteOpenExisting) && SchemaIsUsable(m_db));
+        if (!ok) {
+            // Not a store the program can use (cut short, not a database,
+            // tables missing): it is kept aside, never written or deleted,
+            // and a new store takes its place.
+            ShutConnection();
+            const CString aside = SetAside(path);
+            if (aside.isEmpty()) {
+                m_problem = {StoreProblem::kNotAFile, path};
+            } else {
+                m_problem = {StoreProblem::kSetAside, aside};
+                ok = CreateDatabase();
+            }
+        }
     } else {
         QDir().mkpath(DbFolder(dataFolder));
         ok = CreateDatabase();
@@ -85,15 +124,25 @@ bool DataStore::OpenForDevice(const CString& dataFolder, const CString& model)
     return ok;
 }
 
+DataStore::Problem DataStore::TakeProblem()
+{
+    std::lock_guard guard(m_lock);
+    return std::exchange(m_problem, Problem{});
+}
+
 bool DataStore::CreateDatabase()
 {
     std::lock_guard guard(m_lock);
     if (m_db.IsOpen()) return true;
     if (m_path.isEmpty() || !m_db.Open(m_path.constData(), kSQLiteOpenCreate)) return false;
-    bool ok = true;
+    // All tables or none: a store cut short while it is made is an empty
+    // file, which the next open sets aside and makes again.
+    bool ok = m_db.Exec("BEGIN IMMEDIATE;") == 0;
     for (const char* statement : SchemaStatements())
-        if (m_db.Exec(statement) != 0) ok = false;
-    return ok;
+        if (ok && m_db.Exec(statement) != 0) ok = false;
+    if (ok && m_db.Exec("COMMIT;") == 0) return true;
+    m_db.Exec("ROLLBACK;");
+    return false;
 }
 
 void DataStore::InsertDefaultConfig()

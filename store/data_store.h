@@ -55,6 +55,17 @@ public:
     // keyboard switch, a factory reset): what was read before belongs to
     // another database. Read it under Lock() to keep it while using the store.
     uint64_t Generation() const { return m_generation.load(); }
+
+    // What the last OpenForDevice met that the user must hear of: a file
+    // that was not a usable store, moved aside to `path` (a new store took
+    // its place), or something other than a file where the store belongs
+    // (`path`; no store). Taking it clears it.
+    enum class StoreProblem { kNone, kSetAside, kNotAFile };
+    struct Problem {
+        StoreProblem kind = StoreProblem::kNone;
+        CString path;
+    };
+    Problem TakeProblem();
     int DeviceId() const { return m_deviceId.load(); }
     void SetDeviceId(int id) { m_deviceId.store(id); }
 
@@ -208,4 +219,5 @@ private:
     std::atomic<int> m_deviceId{0};
     std::atomic<bool> m_opened{false};
     std::atomic<uint64_t> m_generation{0};
+    Problem m_problem;  // guarded by m_lock
 };

@@ -85,6 +85,7 @@ public:
     void StartFirmwareCheckTimer(int milliseconds) override;
     void SetBatteryInfo(int level, bool charging) override;
     void RunKeyAction(int value) override;
+    void ShowStoreProblem(bool setAside, const CString& path) override;
 
     // --- operations of the pages (UI thread) ---------------------------------
     ShellWorker& Worker() { return m_worker; }

@@ -8,6 +8,7 @@
 #include "app/window/keyboard_dlg.h"
 #include "app/window/main_window_ids.h"
 #include "app/window/page_table.h"
+#include "app/window/ui_message_box.h"
 #include "oxa/controls/gif_picture.h"
 #include "oxa/controls/picture.h"
 #include "oxa/controls/tab_ctrl.h"
@@ -118,6 +119,15 @@ void KeyboardDlg::RunKeyAction(int value)
     m_ui.Post([this, value] {
         for (auto& page : m_pages)
             if (page->OnMenuMessage(0, unsigned(value))) break;
+    });
+}
+
+void KeyboardDlg::ShowStoreProblem(bool setAside, const CString& path)
+{
+    std::fprintf(stderr, "varnet: %s %s\n", setAside ? "a damaged store was set aside as" : "no store: not a file:",
+                 qPrintable(path));
+    m_ui.Post([this, setAside, path] {
+        ShowMessageBox(this, GetText(1260), GetText(setAside ? 1261 : 1262).arg(path), CUIMessageBox::kStyleOk);
     });
 }
 

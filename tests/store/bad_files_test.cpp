@@ -1,6 +1,7 @@
-// A file that is not a database, a truncated database, a folder or no open
-// store at all: every operation fails quietly and the file is never written.
-// A database missing a table opens as it is.
+// No open store: every operation fails quietly. A file that is not a usable
+// store (empty, not a database, cut short, short of a table or a column) is
+// set aside untouched and a new store takes its place; a folder in the
+// store's place stops the store and is left alone.
 #include <QDir>
 #include <QFileInfo>
 
@@ -141,18 +142,42 @@ TEST_F(BadFileTest, ClosedStoreFailsEveryOperationQuietly)
     EXPECT_EQ(OperationsThatSucceed(Store()), kAlwaysTrue);
 }
 
-TEST_F(BadFileTest, ForeignOrDamagedFileIsNeverWritten)
+// The file set aside for the problem the last open met: its path, checked
+// to be a "<name>.broken-<date-time>" beside the store.
+QString SetAsidePath(const QString& storePath)
+{
+    const DataStore::Problem problem = DataStore::Instance().TakeProblem();
+    EXPECT_EQ(problem.kind, DataStore::StoreProblem::kSetAside);
+    EXPECT_TRUE(problem.path.startsWith(storePath + u".broken-"_qs)) << problem.path.toStdString();
+    return problem.path;
+}
+
+TEST_F(BadFileTest, ADamagedFileIsSetAsideUntouchedAndANewStoreTakesItsPlace)
 {
     const QByteArray sample = SampleDatabase(DataFolder() + u"/sample"_qs);
     ASSERT_GT(sample.size(), 16 * 4096);
+    // A database lacking a table, and one whose table lacks a column.
+    const auto without = [&](const char* statement) {
+        const QString path = DataFolder() + u"/sample/db/sample_datav1.db"_qs;
+        WriteBytes(path, sample);
+        {
+            RawDatabase db(path);
+            EXPECT_EQ(db.Exec(statement), 0);
+        }
+        return FileBytes(path);
+    };
     const struct {
         const char* name;
         QByteArray bytes;
     } cases[] = {
+        {"empty file (cut while it was made)", QByteArray()},
         {"text file", QByteArray("Not a database, just some words.\n").repeated(300)},
         {"database cut in half", sample.left(sample.size() / 2)},
         {"database cut inside its first page", sample.left(1000)},
         {"database cut inside its header", sample.left(60)},
+        {"database without a table", without("DROP TABLE t_macro_data")},
+        {"database with a table short of a column",
+         without("DROP TABLE t_light_data; CREATE TABLE t_light_data (light_id INTEGER PRIMARY KEY, mode INTEGER)")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,57 +185,42 @@ TEST_F(BadFileTest, ForeignOrDamagedFileIsNeverWritten)
         QDir().mkpath(DataFolder() + u"/db"_qs);
         WriteBytes(PathOf(u"vn87"_qs), c.bytes);
 
-        Open();
-        EXPECT_EQ(OperationsThatSucceed(Store()), kAlwaysTrue);
+        ASSERT_TRUE(Open());
+        const QString aside = SetAsidePath(PathOf(u"vn87"_qs));
+        // The new store works; the old file is as it was, under its new name.
+        EXPECT_GT(Store().InsertMacro(u"m"_qs), 0);
         Store().Close();
-        // Nothing new may be left beside it either.
-        EXPECT_EQ(FileBytes(PathOf(u"vn87"_qs)), c.bytes);
-        EXPECT_EQ(QDir(DataFolder() + u"/db"_qs).entryList(QDir::Files), QStringList{u"vn87_datav1.db"_qs});
+        EXPECT_EQ(FileBytes(aside), c.bytes);
+        // Told once: the next open finds a good store.
+        ASSERT_TRUE(Open());
+        EXPECT_EQ(Store().TakeProblem().kind, DataStore::StoreProblem::kNone);
+        MacroRecord macro;
+        EXPECT_TRUE(Store().GetMacro(1, macro));
+        Store().Close();
     }
 }
 
 TEST_F(BadFileTest, FolderInPlaceOfTheFile)
 {
-    QDir().mkpath(PathOf(u"vn87"_qs));
+    QDir().mkpath(PathOf(u"vn87"_qs) + u"/inside"_qs);
     EXPECT_FALSE(Open());
+    const DataStore::Problem problem = Store().TakeProblem();
+    EXPECT_EQ(problem.kind, DataStore::StoreProblem::kNotAFile);
+    EXPECT_EQ(problem.path, PathOf(u"vn87"_qs));
     EXPECT_EQ(OperationsThatSucceed(Store()), kAlwaysTrue);
-    EXPECT_TRUE(QFileInfo(PathOf(u"vn87"_qs)).isDir());
+    EXPECT_TRUE(QFileInfo(PathOf(u"vn87"_qs) + u"/inside"_qs).isDir());
 }
 
-TEST_F(BadFileTest, MissingTableFailsOnlyItsOwnOperations)
+TEST_F(BadFileTest, AGoodStoreIsKeptAsItIs)
 {
     ASSERT_TRUE(Open());
-    KeyBindingRecord binding;
-    binding.profile = 1;
-    binding.key_code = 4;
-    binding.macro_type = 3;
-    binding.macro_value = 1;
-    ASSERT_GT(Store().SaveKeyBinding(binding), 0);
+    EXPECT_GT(Store().InsertMacro(u"kept"_qs), 0);
     Store().Close();
-    {
-        RawDatabase db(PathOf(u"vn87"_qs));
-        ASSERT_EQ(db.Exec("DROP TABLE t_macro_data"), 0);
-    }
-
     ASSERT_TRUE(Open());
-    EXPECT_EQ(Store().InsertMacro(u"m"_qs), 0);
+    EXPECT_EQ(Store().TakeProblem().kind, DataStore::StoreProblem::kNone);
+    EXPECT_EQ(QDir(DataFolder() + u"/db"_qs).entryList({u"*.broken-*"_qs}, QDir::Files), QStringList{});
     MacroRecord macro;
-    EXPECT_FALSE(Store().GetMacro(1, macro));
-    std::vector<MacroRecord> macros(3);
-    EXPECT_EQ(Store().ListMacros(macros), 0);
-    EXPECT_TRUE(macros.empty());
-    EXPECT_FALSE(Store().RenameMacro(1, u"x"_qs));
-    // The cascade stops at the missing table: the binding stays.
-    EXPECT_FALSE(Store().DeleteMacro(1));
-    EXPECT_TRUE(Store().GetKeyBinding(1, 0, 4, binding));
-
-    // The other tables work.
-    EXPECT_EQ(Store().InsertProfile({0, u"P"_qs, 0, {}, 0}), 1);
-    EXPECT_EQ(Store().InsertMacroEvent(1, 1, 0, u"e"_qs, 1, 1), 1);
-    EXPECT_EQ(Store().CountMacroEvents(1), 1);
-    Store().Close();
-    RawDatabase db(PathOf(u"vn87"_qs));
-    EXPECT_EQ(db.Number("SELECT count(*) FROM sqlite_master WHERE name = 't_macro_data'"), 0);
+    EXPECT_TRUE(Store().GetMacro(1, macro));
 }
 
 }  // namespace

@@ -27,16 +27,12 @@ TEST_F(OpenTest, OpeningExistingFileChangesNothing)
     ASSERT_TRUE(Open());
     ASSERT_GT(Store().InsertProfile({0, u"P"_qs, 0, {}, 0}), 0);
     Store().Close();
-    {
-        // A table dropped behind the store's back is not created again.
-        RawDatabase db(PathOf(u"vn87"_qs));
-        ASSERT_EQ(db.Exec("DROP TABLE t_musiclayer_data"), 0);
-    }
+    // (A store short of a table is set aside: see the bad files' tests.)
     ASSERT_TRUE(Open());
     Store().Close();
     RawDatabase db(PathOf(u"vn87"_qs));
     EXPECT_EQ(db.Rows("SELECT name FROM t_profile_data"), QStringList{u"P"_qs});
-    EXPECT_EQ(db.Number("SELECT count(*) FROM sqlite_master WHERE name = 't_musiclayer_data'"), 0);
+    EXPECT_EQ(QDir(DataFolder() + u"/db"_qs).entryList({u"*.broken-*"_qs}, QDir::Files), QStringList{});
 }
 
 TEST_F(OpenTest, EachModelHasItsOwnFile)
