@@ -4,8 +4,9 @@
 // layout's positions (key maps, light mode, user light, colour read-back,
 // live frame, screen upload), run against the simulator on a manual clock.
 // Checks that the reader hands on only values in the ranges the tables and
-// the builders compute with, and that the simulator accepts what the
-// builders make of them; memory errors are the sanitizers' part.
+// the builders compute with, and that the simulator records no error for
+// what the builders make of them (the two decode the reports apart, so a
+// disagreement is a fault of one); memory errors are the sanitizers' part.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -145,6 +146,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         manager.Refresh();
         manager.SetCurrentDeviceType(kType);
         RunCommands(manager, *sim, keyboard, mode, layout, tables);
+        if (sim->ErrorCount(keyboard) != 0) {
+            for (const std::string& e : sim->Errors(keyboard)) std::fprintf(stderr, "sim: %s\n", e.c_str());
+            Fail(__LINE__);
+        }
         sim->Unplug(keyboard, mode);
     }
     manager.Refresh();
