@@ -90,8 +90,10 @@ int RunCatalogueCommand(const CommandLine& line)
 {
     const CString path = line.programFolder + u"/config.xml"_qs;
     Catalogue catalogue;
-    if (!ReadCatalogue(path, line.programFolder, catalogue)) {
-        PrintError(u"varnetctl: cannot read the catalogue "_qs + path + u"\n"_qs);
+    CString refusal;
+    if (!ReadCatalogue(path, line.programFolder, catalogue, &refusal)) {
+        PrintError(refusal.isEmpty() ? u"varnetctl: cannot read the catalogue "_qs + path + u"\n"_qs
+                                     : refusal + u"\n"_qs);
         return 1;
     }
     if (line.json)

@@ -129,8 +129,9 @@ QStringList LayoutPaths(const CommandLine& line, CString& error)
     QStringList names = line.words;
     if (names.isEmpty()) {
         Catalogue catalogue;
-        if (!ReadCatalogue(line.programFolder + u"/config.xml"_qs, line.programFolder, catalogue)) {
-            error = u"cannot read the catalogue in "_qs + line.programFolder;
+        CString refusal;
+        if (!ReadCatalogue(line.programFolder + u"/config.xml"_qs, line.programFolder, catalogue, &refusal)) {
+            error = refusal.isEmpty() ? u"cannot read the catalogue in "_qs + line.programFolder : refusal;
             return paths;
         }
         for (const DeviceEntry& k : catalogue.keyboards)

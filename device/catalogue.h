@@ -27,9 +27,13 @@ struct Catalogue {
 
 // Reads the whole catalogue. Picture names are made absolute with
 // programFolder + "/device/". False (and an empty catalogue) when the file
-// cannot be loaded or is not well-formed.
-bool ReadCatalogue(const CString& path, const CString& programFolder, Catalogue& out);
+// cannot be loaded, is not well-formed or is refused for passing a limit of
+// data_file_limits.h (size, keyboards, length of a text). A refusal is
+// described as "path:line: message" in `refusal`, or on standard error when
+// that is null.
+bool ReadCatalogue(const CString& path, const CString& programFolder, Catalogue& out,
+                   CString* refusal = nullptr);
 
 // Reads only the languages and the software name, as the program does first
-// of all at start-up. False when the file cannot be loaded.
-bool ReadSoftwareName(const CString& path, Catalogue& out);
+// of all at start-up. False when the file cannot be loaded or is refused.
+bool ReadSoftwareName(const CString& path, Catalogue& out, CString* refusal = nullptr);

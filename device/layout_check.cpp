@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "device/data_file_limits.h"
 #include "device/key_codes.h"
 #include "device/key_tables.h"
 #include "xml/xml_document.h"
@@ -126,13 +127,15 @@ void CheckKeys(const LayoutFile& layout, LayoutIssues& issues)
         else if (r.left < 0 || r.top < 0 || r.right > p.width || r.bottom > p.height)
             report(CString(u"rectangle (%1, %2, %3, %4) lies outside the %5 x %6 picture"_qs)
                        .arg(r.left).arg(r.top).arg(r.right).arg(r.bottom).arg(p.width).arg(p.height));
+        // The first key it overlaps is named: one message a key keeps the
+        // report of a layout whose keys all lie on one another readable.
         for (size_t j = 0; j < i; ++j)
-            if (r.Overlaps(layout.keys[j].rect))
+            if (r.Overlaps(layout.keys[j].rect)) {
                 report(u"rectangle overlaps "_qs + LayoutKeyLabel(layout.keys[j]) +
                        CString(u" (line %1)"_qs).arg(layout.keys[j].line));
+                break;
+            }
 
-        if (key.keyIndex < 0) report(CString(u"key_index %1 is negative"_qs).arg(key.keyIndex));
-        if (key.lightIndex < 0) report(CString(u"light_index %1 is negative"_qs).arg(key.lightIndex));
         if (key.keyIndex > 0)
             duplicate(keyPositions, key.keyIndex, key, CString(u"key_index %1"_qs).arg(key.keyIndex));
         if (key.lightIndex > 0)
@@ -160,11 +163,15 @@ LayoutCheck CheckLayout(const CString& path)
 {
     LayoutCheck check;
     XmlDocument doc;
-    if (!doc.LoadFile(path)) {
+    if (const std::optional<CString> tooLarge = DataFileSizeRefusal(path)) {
+        check.issues.push_back({0, *tooLarge});
+    } else if (!doc.LoadFile(path)) {
         ReportParseErrors(doc, check.issues);
+    } else if (!ReadLayoutDocument(doc, LayoutFile(), check.layout, &check.issues)) {
+        // Refused for a limit: what was read so far is no layout to check.
+        check.layout = LayoutFile();
     } else {
         check.loaded = true;
-        ReadLayoutDocument(doc, LayoutFile(), check.layout, &check.issues);
         ReportMisplacedElements(doc, check.layout, check.issues);
         CheckPicture(check.layout, check.issues);
         KeyTables tables;

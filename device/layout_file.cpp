@@ -1,32 +1,37 @@
 #include "device/layout_file.h"
 
+#include <algorithm>
+#include <optional>
+
+#include <QDebug>
+
+#include "device/data_file_limits.h"
+#include "device/element_lines.h"
+#include "device/key_tables.h"
 #include "device/number_text.h"
 #include "xml/xml_document.h"
 
 namespace {
 
 // Reads the attributes of the current element, and, when asked, reports the
-// ones that are missing or are not numbers.
+// ones that are missing or are not numbers. A text longer than any a layout
+// needs refuses the whole file: the first such refusal is kept.
 class AttributeReader {
 public:
-    AttributeReader(XmlDocument& doc, LayoutIssues* issues) : m_doc(doc), m_issues(issues) {}
+    AttributeReader(XmlDocument& doc, LayoutIssues* issues) : m_doc(doc), m_issues(issues), m_lines(doc) {}
 
-    // Line of the current element, counted incrementally (elements are read
-    // in document order, so the count only moves forward).
-    int Line()
-    {
-        const int offset = m_doc.GetElementOffset();
-        if (offset < 0) return 0;
-        const CString& text = m_doc.GetText();
-        if (offset < m_offset) { m_offset = 0; m_line = 1; }
-        for (; m_offset < offset && m_offset < text.size(); ++m_offset)
-            if (text[m_offset] == u'\n') ++m_line;
-        return m_line;
-    }
+    int Line() { return m_lines.Current(); }
 
     CString Text(const char16_t* name, bool required)
     {
-        const CString value = m_doc.GetAttribute(CString::fromUtf16(name));
+        CString value = m_doc.GetAttribute(CString::fromUtf16(name));
+        if (value.size() > kMaxAttributeLength) {
+            Refuse(CString(u"<%1> %2 holds %3 characters, more than the %4 an attribute may hold"_qs)
+                       .arg(m_doc.GetTagName(), CString::fromUtf16(name))
+                       .arg(value.size())
+                       .arg(kMaxAttributeLength));
+            return {};
+        }
         if (required && value.isEmpty())
             Report(CString(u"<%1> has no %2 attribute"_qs).arg(m_doc.GetTagName(), CString::fromUtf16(name)));
         return value;
@@ -39,6 +44,19 @@ public:
             Report(CString(u"<%1> %2=\"%3\" is not a decimal number"_qs)
                        .arg(m_doc.GetTagName(), CString::fromUtf16(name), value));
         return DecimalValue(value);
+    }
+
+    // A decimal value the program uses as a size, position or count: one
+    // outside lo..hi reads as `fallback`, so no later sum or product on it
+    // can overflow.
+    int Ranged(const char16_t* name, bool required, int lo, int hi, int fallback = 0)
+    {
+        const int value = Decimal(name, required);
+        if (value >= lo && value <= hi) return value;
+        Report(CString(u"<%1> %2=\"%3\" is outside %4..%5; it is read as %6"_qs)
+                   .arg(m_doc.GetTagName(), CString::fromUtf16(name))
+                   .arg(value).arg(lo).arg(hi).arg(fallback));
+        return fallback;
     }
 
     unsigned Hex(const char16_t* name, bool required = false)
@@ -57,11 +75,18 @@ public:
         if (m_issues) m_issues->push_back({Line(), message});
     }
 
+    // Refuses the file on the current element's line (the first refusal wins).
+    void Refuse(const CString& message)
+    {
+        if (!m_refusal) m_refusal = LayoutIssue{Line(), message};
+    }
+    const std::optional<LayoutIssue>& Refusal() const { return m_refusal; }
+
 private:
     XmlDocument& m_doc;
     LayoutIssues* m_issues;
-    qsizetype m_offset = 0;
-    int m_line = 1;
+    ElementLines m_lines;
+    std::optional<LayoutIssue> m_refusal;
 };
 
 int ReadPageFlags(AttributeReader& r)
@@ -77,22 +102,43 @@ int ReadPageFlags(AttributeReader& r)
     return flags;
 }
 
-void ReadKey(AttributeReader& r, LayoutKey& key)
+// Ranges of the values the program computes with. Positions and codes are
+// those some table can hold; picture and screen values are far beyond any
+// real keyboard yet small enough that sums and products stay in range.
+constexpr int kMaxKeyCode = 0xFF;  // the key matrix and the editor map hold one byte
+constexpr int kMaxAnyLightPosition = std::max(kMaxRgbLightPosition, kMaxSingleLightPosition);
+constexpr int kMaxPictureCoordinate = 65535;
+constexpr int kMaxScreenSide = 4096;
+constexpr int kMaxScreenHead = 65535;
+constexpr int kMaxByteValue = 255;  // frame and slot counts, light levels and modes
+constexpr int kMaxCommandDelay = 1000;
+
+// Reads a key; false when its code is one no key table can hold, so the key
+// is left out of the layout.
+bool ReadKey(AttributeReader& r, LayoutKey& key)
 {
     key.line = r.Line();
-    key.code = int(r.Hex(u"code", true));
+    const unsigned code = r.Hex(u"code", true);
+    if (code > unsigned(kMaxKeyCode)) {
+        r.Report(CString(u"<key> code=\"%1\" is outside 00..FF, the codes a key table holds; "
+                         "the key is left out"_qs)
+                     .arg(CString::number(code, 16).toUpper()));
+        return false;
+    }
+    key.code = int(code);
     key.name = r.Text(u"name", true);
     key.desc = r.Text(u"desc", false);
-    key.keyIndex = r.Decimal(u"key_index", true);
-    key.lightIndex = r.Decimal(u"light_index", true);
+    key.keyIndex = r.Ranged(u"key_index", true, 0, kMaxKeyPosition);
+    key.lightIndex = r.Ranged(u"light_index", true, 0, kMaxAnyLightPosition);
     key.icon = r.Text(u"icon", false);
     key.fnDisabled = r.Text(u"fnlayer_disable", false) == u"1";
-    key.rect.left = r.Decimal(u"rect_left", true);
-    key.rect.top = r.Decimal(u"rect_top", true);
-    key.rect.right = key.rect.left + r.Decimal(u"rect_width", true);
-    key.rect.bottom = key.rect.top + r.Decimal(u"rect_height", true);
+    key.rect.left = r.Ranged(u"rect_left", true, -kMaxPictureCoordinate, kMaxPictureCoordinate);
+    key.rect.top = r.Ranged(u"rect_top", true, -kMaxPictureCoordinate, kMaxPictureCoordinate);
+    key.rect.right = key.rect.left + r.Ranged(u"rect_width", true, -kMaxPictureCoordinate, kMaxPictureCoordinate);
+    key.rect.bottom = key.rect.top + r.Ranged(u"rect_height", true, -kMaxPictureCoordinate, kMaxPictureCoordinate);
     key.rowCol = r.Text(u"row_col", true);
     ParseRowCol(key.rowCol, key.row, key.col);
+    return true;
 }
 
 void ReadKeyboard(XmlDocument& doc, AttributeReader& r, LayoutFile& out)
@@ -100,21 +146,25 @@ void ReadKeyboard(XmlDocument& doc, AttributeReader& r, LayoutFile& out)
     out.hasKeyboard = true;
     KeyboardPicture& p = out.picture;
     p.bkColor = r.Hex(u"bk_color");
-    p.xpos = r.Decimal(u"xpos", true);
-    p.ypos = r.Decimal(u"ypos", true);
-    p.width = r.Decimal(u"width", true);
-    p.height = r.Decimal(u"height", true);
+    p.xpos = r.Ranged(u"xpos", true, -kMaxPictureCoordinate, kMaxPictureCoordinate);
+    p.ypos = r.Ranged(u"ypos", true, -kMaxPictureCoordinate, kMaxPictureCoordinate);
+    p.width = r.Ranged(u"width", true, -kMaxPictureCoordinate, kMaxPictureCoordinate);
+    p.height = r.Ranged(u"height", true, -kMaxPictureCoordinate, kMaxPictureCoordinate);
     p.image = r.Text(u"image", true);
-    p.rowCount = r.Decimal(u"row_count");
-    p.colCount = r.Decimal(u"col_count");
+    p.rowCount = r.Ranged(u"row_count", false, 0, kMatrixRows);
+    p.colCount = r.Ranged(u"col_count", false, 0, kMatrixColumns);
 
     doc.EnterElement();
     if (doc.FindElement(u"KeyItems"_qs)) {
         doc.EnterElement();
-        while (doc.FindElement(u"key"_qs)) {
+        int count = 0;
+        while (!r.Refusal() && doc.FindElement(u"key"_qs)) {
+            if (++count > kMaxLayoutKeys) {
+                r.Refuse(CString(u"more than %1 <key> elements; the layout is not read"_qs).arg(kMaxLayoutKeys));
+                break;
+            }
             LayoutKey key;
-            ReadKey(r, key);
-            out.keys.push_back(key);
+            if (ReadKey(r, key)) out.keys.push_back(std::move(key));
         }
         doc.LeaveElement();
     }
@@ -139,8 +189,8 @@ void ParseRowCol(const CString& text, int& row, int& col)
         col = DecimalValue(text.right(2));
 }
 
-void ReadLayoutDocument(XmlDocument& doc, const LayoutFile& previous, LayoutFile& result,
-                        LayoutIssues* issues)
+bool ReadLayoutDocument(XmlDocument& doc, const LayoutFile& previous, LayoutFile& result,
+                        LayoutIssues* issues, LayoutIssue* refusal)
 {
     LayoutFile out;
     out.pageFlagsCable = previous.pageFlagsCable;
@@ -151,7 +201,7 @@ void ReadLayoutDocument(XmlDocument& doc, const LayoutFile& previous, LayoutFile
     if (!doc.FindElement(u"device.info"_qs)) {
         r.Report(u"the root element is not <device.info>"_qs);
         result = std::move(out);
-        return;
+        return true;
     }
     doc.EnterElement();
 
@@ -179,16 +229,16 @@ void ReadLayoutDocument(XmlDocument& doc, const LayoutFile& previous, LayoutFile
     }
     if (doc.FindElement(u"cmd_delaytime"_qs)) {
         out.hasCmdDelay = true;
-        out.commandDelay = r.Decimal(u"value", true);
+        out.commandDelay = r.Ranged(u"value", true, 0, kMaxCommandDelay, previous.commandDelay);
     }
     if (doc.FindElement(u"screen"_qs)) {
         out.hasScreen = true;
         ScreenInfo& s = out.screen;
-        s.headLength = r.Decimal(u"gif_headlength", true);
-        s.maxFrames = r.Decimal(u"gif_maxframes", true);
-        s.count = r.Decimal(u"gif_count", true);
-        s.width = r.Decimal(u"width", true);
-        s.height = r.Decimal(u"height", true);
+        s.headLength = r.Ranged(u"gif_headlength", true, 0, kMaxScreenHead);
+        s.maxFrames = r.Ranged(u"gif_maxframes", true, 0, kMaxByteValue);
+        s.count = r.Ranged(u"gif_count", true, 0, kMaxByteValue);
+        s.width = r.Ranged(u"width", true, 0, kMaxScreenSide);
+        s.height = r.Ranged(u"height", true, 0, kMaxScreenSide);
         // The head holds the frame count and one delay byte per frame; a head
         // too short for that would let frame pixels overwrite the delays, so
         // the usable frame count is cut to what the head can describe.
@@ -204,22 +254,40 @@ void ReadLayoutDocument(XmlDocument& doc, const LayoutFile& previous, LayoutFile
         out.hasLight = true;
         LightInfo& l = out.light;
         l.rgbKeyboard = r.Decimal(u"rgb_keyboard", true);
-        l.defaultMode = r.Decimal(u"default_mode");
-        l.defaultBrightness = r.Decimal(u"default_brightness");
-        l.defaultSpeed = r.Decimal(u"default_speed");
-        l.brightnessMax = r.Decimal(u"brightness_max");
-        l.speedMax = r.Decimal(u"speed_max");
+        l.defaultMode = r.Ranged(u"default_mode", false, 0, kMaxByteValue);
+        l.defaultBrightness = r.Ranged(u"default_brightness", false, 0, kMaxByteValue);
+        l.defaultSpeed = r.Ranged(u"default_speed", false, 0, kMaxByteValue);
+        l.brightnessMax = r.Ranged(u"brightness_max", false, 0, kMaxByteValue);
+        l.speedMax = r.Ranged(u"speed_max", false, 0, kMaxByteValue);
     }
     if (doc.FindElement(u"Keyboard"_qs))
         ReadKeyboard(doc, r, out);
     doc.LeaveElement();
+    if (r.Refusal()) {
+        if (issues) issues->push_back(*r.Refusal());
+        if (refusal) *refusal = *r.Refusal();
+        return false;
+    }
     result = std::move(out);
+    return true;
 }
 
-bool ReadLayoutFile(const CString& path, const LayoutFile& previous, LayoutFile& out)
+bool ReadLayoutFile(const CString& path, const LayoutFile& previous, LayoutFile& out, CString* refusal)
 {
+    std::optional<LayoutIssue> refused;
     XmlDocument doc;
-    if (!doc.LoadFile(path)) return false;
-    ReadLayoutDocument(doc, previous, out);
-    return true;
+    if (const std::optional<CString> tooLarge = DataFileSizeRefusal(path)) {
+        refused = LayoutIssue{0, *tooLarge};
+    } else {
+        if (!doc.LoadFile(path)) return false;
+        LayoutIssue issue;
+        if (ReadLayoutDocument(doc, previous, out, nullptr, &issue)) return true;
+        refused = issue;
+    }
+    const CString message = DataFileMessage(path, refused->line, refused->message);
+    if (refusal)
+        *refusal = message;
+    else
+        qWarning().noquote() << message;
+    return false;
 }

@@ -118,9 +118,15 @@ void ParseRowCol(const CString& text, int& row, int& col);
 
 // Reads a layout file. `previous` supplies the page flags and the command
 // delay when the file has no element for them. False when the file cannot be
-// loaded or is not well-formed; `out` is then unchanged.
-bool ReadLayoutFile(const CString& path, const LayoutFile& previous, LayoutFile& out);
+// loaded, is not well-formed or is refused for passing a limit of
+// data_file_limits.h; `out` is then unchanged. A refusal is described as
+// "path:line: message" in `refusal`, or on standard error when that is null.
+bool ReadLayoutFile(const CString& path, const LayoutFile& previous, LayoutFile& out,
+                    CString* refusal = nullptr);
 // The same over a document already loaded. When `issues` is given, missing
-// attributes and texts that are not numbers are reported there.
-void ReadLayoutDocument(XmlDocument& doc, const LayoutFile& previous, LayoutFile& out,
-                        LayoutIssues* issues = nullptr);
+// attributes, texts that are not numbers and values outside the ranges the
+// program computes with (read as 0, or the key left out for its code) are
+// reported there. False, with `out` unchanged and the reason in `issues` and
+// `refusal`, when the document passes a limit (too many keys, too long a text).
+bool ReadLayoutDocument(XmlDocument& doc, const LayoutFile& previous, LayoutFile& out,
+                        LayoutIssues* issues = nullptr, LayoutIssue* refusal = nullptr);

@@ -22,6 +22,14 @@ std::string HexByte(int v)
     return std::string("0x") + d[(v >> 4) & 15] + d[v & 15];
 }
 
+// Whether the 4-byte entry of position p (bytes 4p..4p+3) lies inside a block
+// of `size` bytes. The position is compared before it is scaled, so a huge
+// position from a layout cannot wrap round into the block.
+bool EntryFits(int p, size_t size)
+{
+    return p > 0 && size_t(p) < size / 4;
+}
+
 // The lights of a model that names no key places: spread in one line, in
 // the order of their positions.
 std::vector<SimLightPlace> PlacesInALine(const std::vector<int>& positions)
@@ -371,7 +379,7 @@ std::vector<uint8_t> SimFirmware::LedColours() const
         if (m_model.rgb) {
             for (size_t k = 0; k + 3 < m.liveFrame.size(); k += 4) {
                 const int p = m.liveFrame[k];
-                if (p <= 0 || 4 * p + 3 >= 576) continue;
+                if (!EntryFits(p, led.size())) continue;
                 std::copy(m.liveFrame.begin() + long(k), m.liveFrame.begin() + long(k) + 4, led.begin() + 4 * p);
             }
         } else {
@@ -383,11 +391,11 @@ std::vector<uint8_t> SimFirmware::LedColours() const
     if (m.light.mode == 0x80) {
         for (int p : m_model.lightPositions) {
             if (m_model.rgb) {
-                if (p <= 0 || 4 * p + 3 >= 576) continue;
+                if (!EntryFits(p, std::min(led.size(), m.colours.size()))) continue;
                 led[size_t(4 * p)] = uint8_t(p);
                 std::copy_n(m.colours.begin() + 4 * p + 1, 3, led.begin() + 4 * p + 1);
             } else {
-                if (p <= 0 || p >= 190) continue;
+                if (p <= 0 || p >= 190 || size_t(p) >= m.colours.size()) continue;
                 led[size_t(p)] = m.colours[size_t(p)];
             }
         }
@@ -398,7 +406,7 @@ std::vector<uint8_t> SimFirmware::LedColours() const
     for (size_t i = 0; i < m_places.size(); ++i) {
         const int p = m_places[i].position;
         if (m_model.rgb) {
-            if (p <= 0 || 4 * p + 3 >= 576) continue;
+            if (!EntryFits(p, led.size())) continue;
             led[size_t(4 * p)] = uint8_t(p);
             led[size_t(4 * p + 1)] = shown[i].r;
             led[size_t(4 * p + 2)] = shown[i].g;
@@ -532,7 +540,8 @@ bool SimFirmware::ReceiverRequest(const uint8_t* r)
     case 0x03:
     case 0x0D:
         if (!expectLength(4)) return false;
-        if (4 * index + 3 >= int(kKeyMapSize) - 2) {
+        // Entries 4i..4i+3 must end before the block's two-byte trailer.
+        if (index < 0 || size_t(index) >= (kKeyMapSize - 2) / 4) {
             Error("key entry at position " + std::to_string(index) + " beyond the key map");
             return false;
         }

@@ -89,13 +89,24 @@ int InterfaceNumberOf(const CString& hidInterface)
 
 SimModel SimModelFromCatalogue(const Catalogue& catalogue, int deviceType, const LayoutFile& layout)
 {
-    SimModel model;
-    model.deviceType = deviceType;
+    CString name;
     for (const DeviceEntry& k : catalogue.keyboards)
         if (k.deviceType == deviceType) {
-            model.name = k.deviceInfo;
+            name = k.deviceInfo;
             break;
         }
+    std::vector<const DeviceEntry*> modes;
+    for (const DeviceEntry& m : catalogue.modes)
+        if (m.deviceType == deviceType) modes.push_back(&m);
+    return SimModelFromModes(deviceType, name, modes, layout);
+}
+
+SimModel SimModelFromModes(int deviceType, const CString& layoutName, const std::vector<const DeviceEntry*>& modes,
+                           const LayoutFile& layout)
+{
+    SimModel model;
+    model.deviceType = deviceType;
+    model.name = layoutName;
     model.rgb = layout.IsRgb();
     model.hasScreen = layout.hasScreen && layout.screen.width > 0 && layout.screen.height > 0;
     model.screen = layout.screen;
@@ -109,8 +120,8 @@ SimModel SimModelFromCatalogue(const Catalogue& catalogue, int deviceType, const
     const int version = layout.firmware.version.toInt(&ok);
     if (ok && version > 0 && version <= 9999) model.release = uint16_t(QString::number(version).toUInt(nullptr, 16));
 
-    for (const DeviceEntry& m : catalogue.modes) {
-        if (m.deviceType != deviceType) continue;
+    for (const DeviceEntry* entry : modes) {
+        const DeviceEntry& m = *entry;
         SimConnectionDesc c;
         c.mode = m.mode;
         c.vendorId = uint16_t(m.vendorId);

@@ -72,3 +72,8 @@ int InterfaceNumberOf(const CString& hidInterface);
 // receiver) interface at the number its hid_interface names. A Bluetooth
 // connection has a keyboard and a command collection.
 SimModel SimModelFromCatalogue(const Catalogue& catalogue, int deviceType, const LayoutFile& layout);
+// The same from the keyboard's layout name and its own mode entries (in
+// catalogue order), for callers that model every keyboard and so group the
+// mode entries once instead of searching the catalogue for each keyboard.
+SimModel SimModelFromModes(int deviceType, const CString& layoutName, const std::vector<const DeviceEntry*>& modes,
+                           const LayoutFile& layout);

@@ -1,5 +1,7 @@
 #include "sim/sim_setup.h"
 
+#include <map>
+
 #include <QStringList>
 
 #include "device/layout_file.h"
@@ -60,11 +62,25 @@ bool ParseSimChoice(const CString& text, const Catalogue& catalogue, SimChoice& 
 
 std::vector<SimModel> LoadSimModels(const Catalogue& catalogue, const CString& programFolder)
 {
+    // One pass over the catalogue: the mode entries and the first keyboard of
+    // each device type, and each layout file read once however many
+    // keyboards name it.
+    std::map<int, std::vector<const DeviceEntry*>> modesByType;
+    for (const DeviceEntry& m : catalogue.modes) modesByType[m.deviceType].push_back(&m);
+    std::map<int, const DeviceEntry*> firstByType;
+    for (const DeviceEntry& k : catalogue.keyboards) firstByType.emplace(k.deviceType, &k);
+    std::map<CString, LayoutFile> layouts;
+
     std::vector<SimModel> models;
+    models.reserve(catalogue.keyboards.size());
     for (const DeviceEntry& k : catalogue.keyboards) {
-        LayoutFile layout;
-        ReadLayoutFile(programFolder + u"/layouts/"_qs + k.deviceInfo + u".xml"_qs, LayoutFile{}, layout);
-        models.push_back(SimModelFromCatalogue(catalogue, k.deviceType, layout));
+        auto [at, added] = layouts.try_emplace(k.deviceInfo);
+        if (added)
+            ReadLayoutFile(programFolder + u"/layouts/"_qs + k.deviceInfo + u".xml"_qs, LayoutFile{}, at->second);
+        const auto modes = modesByType.find(k.deviceType);
+        models.push_back(SimModelFromModes(k.deviceType, firstByType[k.deviceType]->deviceInfo,
+                                           modes == modesByType.end() ? std::vector<const DeviceEntry*>{} : modes->second,
+                                           at->second));
     }
     return models;
 }

@@ -128,11 +128,16 @@ public:
 
     // --- t_light_data (settings profile) ------------------------------------
     int CountLightModes();
+    // Whether the table holds light rows the settings profile owns or no
+    // profile can own (profile NULL or below 1): light rows are stored only
+    // under the settings profile, so such a row is one of its rows damaged.
+    bool HasLightModeRows();
     int InsertLightMode(const LightModeRecord& record);
     bool UpdateLightMode(int mode, const LightModeRecord& record);
     bool SetActiveLightMode(int mode);
     int GetActiveLightMode(int profile);  // 0 when none
     bool GetLightMode(int mode, LightModeRecord& out);
+    // Rows whose mode is NULL or negative name no effect and are left out.
     int ListLightModes(int profile, std::vector<LightModeRecord>& out);
 
     // --- t_userlight_data, t_userlightrgb_data (settings profile) -------------

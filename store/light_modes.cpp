@@ -32,6 +32,18 @@ int DataStore::CountLightModes()
     return StepCount(statement);
 }
 
+bool DataStore::HasLightModeRows()
+{
+    std::lock_guard guard(m_lock);
+    SQLiteStatement statement;
+    m_db.Prepare(statement,
+                 "SELECT count(*) FROM t_light_data WHERE profile = ? OR profile IS NULL "
+                 "OR typeof(profile) <> 'integer' OR profile < 1",
+                 -1);
+    statement.BindInt(1, kSettingsProfile);
+    return StepCount(statement) != 0;
+}
+
 int DataStore::InsertLightMode(const LightModeRecord& record)
 {
     std::lock_guard guard(m_lock);
@@ -123,6 +135,10 @@ int DataStore::ListLightModes(int profile, std::vector<LightModeRecord>& out)
     SQLiteStatement statement;
     m_db.Prepare(statement, "SELECT * FROM t_light_data WHERE profile = ?", -1);
     statement.BindInt(1, profile);
-    while (statement.Step() == 100) ReadLightMode(statement, out.emplace_back());
+    constexpr int kModeColumn = 3;
+    while (statement.Step() == 100) {
+        if (statement.ColumnIsNull(kModeColumn) || statement.ColumnInt(kModeColumn) < 0) continue;
+        ReadLightMode(statement, out.emplace_back());
+    }
     return static_cast<int>(out.size());
 }

@@ -37,6 +37,11 @@ int SQLiteStatement::ColumnInt(int column) const
     return sqlite3_column_int(m_handle, column);
 }
 
+bool SQLiteStatement::ColumnIsNull(int column) const
+{
+    return !m_handle || sqlite3_column_type(m_handle, column) == SQLITE_NULL;
+}
+
 const char* SQLiteStatement::ColumnText(int column) const
 {
     if (!m_handle) return nullptr;

@@ -27,6 +27,8 @@ public:
     // UTF-8 text of the column, or null for SQL NULL.
     const char* ColumnText(int column) const;
     int ColumnBytes(int column) const;
+    // Whether the column holds SQL NULL (which ColumnInt reads as 0).
+    bool ColumnIsNull(int column) const;
 
     // Releases the compiled statement. SQLite frees it whatever the result,
     // so the handle is cleared in any case. Returns the last step's error.

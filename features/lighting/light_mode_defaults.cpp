@@ -47,9 +47,11 @@ std::vector<LightModeRecord> DefaultLightModes(const LightInfo& light)
 bool SeedLightModes(DataStore& store, const LightInfo& light)
 {
     // The transaction holds the store lock, so the count and the inserts
-    // cannot interleave with another thread seeding at the same time.
+    // cannot interleave with another thread seeding at the same time. Any
+    // row, usable or not, means the set was seeded once: a damaged row is
+    // skipped when the list is read, never answered with a second set.
     SQLiteAutoTransaction transaction(&store);
-    if (!transaction.IsActive() || store.CountLightModes() != 0) return false;
+    if (!transaction.IsActive() || store.HasLightModeRows()) return false;
     for (const LightModeRecord& r : DefaultLightModes(light)) {
         if (store.InsertLightMode(r) == 0) {
             transaction.Rollback();

@@ -20,7 +20,8 @@ constexpr int kSideLightStoreOffset = 31;
 // layout, direction 0, colourful, colour red, nothing active.
 std::vector<LightModeRecord> DefaultLightModes(const LightInfo& light);
 
-// When the settings profile has no light mode record: inserts the defaults
+// When the settings profile has no light mode record, damaged or not
+// (DataStore::HasLightModeRows): inserts the defaults
 // and makes the layout's default mode the active one, all in one
 // transaction (nothing is kept when an insert fails). True when seeded.
 bool SeedLightModes(DataStore& store, const LightInfo& light);

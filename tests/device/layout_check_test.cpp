@@ -115,10 +115,13 @@ TEST_F(BrokenLayoutTest, EachFaultIsReportedOnItsLine)
         {3, {{u"key_index"_qs, num(keys[0].keyIndex)}}, u"key_index "_qs + num(keys[0].keyIndex) + u" is also used"_qs},
         {4, {{u"light_index"_qs, num(keys[0].lightIndex)}}, u"is also used"_qs},
         {4, {{u"light_index"_qs, u"143"_qs}}, u"beyond the colour block"_qs},
-        {5, {{u"key_index"_qs, u"150"_qs}}, u"beyond the key map block"_qs},
+        {5, {{u"key_index"_qs, u"150"_qs}}, u"key_index=\"150\" is outside 0..142"_qs},
+        {3, {{u"key_index"_qs, u"-5"_qs}}, u"key_index=\"-5\" is outside 0..142"_qs},
+        {4, {{u"light_index"_qs, u"536870912"_qs}}, u"light_index=\"536870912\" is outside 0..189"_qs},
+        {8, {{u"rect_width"_qs, u"2147483647"_qs}}, u"rect_width=\"2147483647\" is outside"_qs},
         {5, {{u"row_col"_qs, u"7,25"_qs}}, u"outside"_qs},
         {6, {{u"row_col"_qs, u"1-"_qs}}, u"not a row digit"_qs},
-        {6, {{u"code"_qs, u"1FF"_qs}}, u"unknown key code"_qs},
+        {6, {{u"code"_qs, u"1FF"_qs}}, u"code=\"1FF\" is outside 00..FF"_qs},
         {7, {{u"code"_qs, CString::number(keys[0].code, 16)}}, u"the code is also used"_qs},
         {8, {{u"rect_width"_qs, u"abc"_qs}}, u"not a decimal number"_qs},
         {8, {{u"rect_width"_qs, u"0"_qs}}, u"empty"_qs},
@@ -132,6 +135,27 @@ TEST_F(BrokenLayoutTest, EachFaultIsReportedOnItsLine)
         for (const LayoutIssue& i : check.issues) found |= i.line == line && i.message.contains(c.expected);
         EXPECT_TRUE(found) << "line " << line << "\n" << Describe(check.issues);
     }
+}
+
+// Values no table can hold are not handed on: a position reads as 0 (the key
+// is drawn but placed in no block), a size as 0, and a key whose code no
+// table holds is left out.
+TEST_F(BrokenLayoutTest, ValuesNoTableHoldsAreNotKept)
+{
+    CString path = WithAttributes(4, {{u"light_index"_qs, u"536870912"_qs},
+                                      {u"key_index"_qs, u"2147483647"_qs},
+                                      {u"rect_width"_qs, u"2147483647"_qs}});
+    LayoutCheck check = CheckLayout(path);
+    ASSERT_EQ(check.layout.keys.size(), keys.size());
+    const LayoutKey& key = check.layout.keys[4];
+    EXPECT_EQ(key.lightIndex, 0);
+    EXPECT_EQ(key.keyIndex, 0);
+    EXPECT_EQ(key.rect.Width(), 0);
+
+    path = WithAttributes(6, {{u"code"_qs, u"FFFFFFFF"_qs}});
+    check = CheckLayout(path);
+    ASSERT_EQ(check.layout.keys.size(), keys.size() - 1);
+    EXPECT_EQ(check.layout.keys[6].line, keys[7].line);
 }
 
 TEST_F(BrokenLayoutTest, MissingAttributeIsReported)
