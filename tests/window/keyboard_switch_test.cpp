@@ -10,7 +10,7 @@
 #include "store/data_store.h"
 #include "store/sqlite_db.h"
 #include "store/sqlite_statement.h"
-#include "tests/window/window_test_support.h"
+#include "tests/window/light_page_fixture.h"
 
 using namespace wintest;
 using namespace OXA;
@@ -49,42 +49,15 @@ StoredLight ReadStoredLight(const CString& path)
     return s;
 }
 
-class KeyboardSwitch : public MainWindowFixture {
+class KeyboardSwitch : public LightPageFixture {
 protected:
     void SetUp() override
     {
-        MainWindowFixture::SetUp();
-        StartSide(u"101:0"_qs);
-        auto page = std::make_unique<LightPage>([this](int task) { m_queue.Push(task); },
-                                                [this](std::function<void()> work) {
-                                                    if (m_window) m_window->PostToUi(std::move(work));
-                                                });
-        m_page = page.get();
-        m_tasks = std::make_unique<PageTasks>(*m_side, *m_page);
-        OpenWindow(m_tasks.get(), [&page](KeyboardDlg& window) { window.AddPage(std::move(page)); });
-        ASSERT_TRUE(WaitForView(true));
-        m_window->SelectTab(Pages::PositionOf(Pages::kLight));
-        ASSERT_TRUE(WaitFor([&] { return List()->GetItemCount() == 20; }));
+        LightPageFixture::SetUp();
+        OpenWithLightPage(u"101:0"_qs);
         Settle();
     }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();
-        m_tasks.reset();
-    }
-
-    MListBox* List() { return dynamic_cast<MListBox*>(m_window->FindControl(81)); }
     MComboBox* SideLights() { return dynamic_cast<MComboBox*>(m_window->FindControl(83)); }
-    void ClickControl(unsigned id)
-    {
-        const CRect r = m_window->FindControl(id)->GetRect();
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    void ClickEffect(int row)
-    {
-        const CRect r = List()->GetItemRect(row);
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
     SimMemory Memory(int deviceType) { return Sim().Memory(Sim().FindKeyboard(deviceType)); }
     StoredLight Stored(const char* model)
     {
@@ -106,8 +79,6 @@ protected:
         return combo ? combo->GetItemText(combo->GetCurSel()) : CString();
     }
 
-    LightPage* m_page = nullptr;
-    std::unique_ptr<PageTasks> m_tasks;
 };
 
 TEST_F(KeyboardSwitch, EachKeyboardKeepsItsOwnLighting)

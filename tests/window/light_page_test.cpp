@@ -17,46 +17,15 @@
 #include "oxa/core/scroll_bar.h"
 #include "oxa/keyboard/keyboard_ctrl.h"
 #include "store/data_store.h"
-#include "tests/window/window_test_support.h"
+#include "tests/window/light_page_fixture.h"
 
 using namespace wintest;
 using namespace OXA;
 
 namespace {
 
-class LightPageTest : public MainWindowFixture {
+class LightPageTest : public LightPageFixture {
 protected:
-    void OpenWithLightPage(const QString& simulate)
-    {
-        StartSide(simulate);
-        auto page = std::make_unique<LightPage>([this](int task) { m_queue.Push(task); },
-                                                [this](std::function<void()> work) {
-                                                    if (m_window) m_window->PostToUi(std::move(work));
-                                                });
-        m_page = page.get();
-        m_tasks = std::make_unique<PageTasks>(*m_side, *m_page);
-        OpenWindow(m_tasks.get(), [&page](KeyboardDlg& window) { window.AddPage(std::move(page)); });
-        ASSERT_TRUE(WaitForView(true));
-        m_window->SelectTab(Pages::PositionOf(Pages::kLight));
-        ASSERT_TRUE(WaitFor([&] { return List()->GetItemCount() == 20; }));
-    }
-    void TearDown() override
-    {
-        MainWindowFixture::TearDown();  // the worker stops before the tasks go
-        m_tasks.reset();
-    }
-
-    MListBox* List() { return dynamic_cast<MListBox*>(m_window->FindControl(81)); }
-    void ClickControl(unsigned id)
-    {
-        const CRect r = m_window->FindControl(id)->GetRect();
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
-    void ClickEffect(int row)
-    {
-        const CRect r = List()->GetItemRect(row);
-        Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    }
     SimLightMode SimLight() { return Sim().Memory(SimKeyboard()).light; }
     // A wheel turn over pt as the window system delivers it (120 a notch,
     // negative towards the user).
@@ -73,8 +42,6 @@ protected:
         for (QChar c : text) m_window->SendMessageW(WM_CHAR, c.unicode(), 1);
     }
 
-    LightPage* m_page = nullptr;
-    std::unique_ptr<PageTasks> m_tasks;
 };
 
 TEST_F(LightPageTest, ClicksEndInTheKeyboardTheStoreAndThePicture)

@@ -8,45 +8,34 @@
 #include "app/window/main_window_ids.h"
 #include "app/window/page_table.h"
 #include "oxa/controls/list_box.h"
-#include "tests/window/window_test_support.h"
+#include "tests/window/light_page_fixture.h"
 
 using namespace wintest;
 using namespace OXA;
 
 namespace {
 
-class SlowKeyboard : public MainWindowFixture {
+class SlowKeyboard : public LightPageFixture {
 protected:
     void TearDown() override
     {
         if (m_side) Sim().SetFaults(SimKeyboard(), SimFaults{});
-        MainWindowFixture::TearDown();
-        m_tasks.reset();
+        LightPageFixture::TearDown();
     }
-    std::unique_ptr<PageTasks> m_tasks;
+    void SetFaults(void (*set)(SimFaults&))
+    {
+        SimFaults f;
+        set(f);
+        Sim().SetFaults(SimKeyboard(), f);
+    }
 };
 
 TEST_F(SlowKeyboard, TheFirmwareCheckDoesNotWaitForAnExchange)
 {
-    StartSide(u"101:0"_qs);
-    // Up to date: the check shows no prompt.
-    Sim().SetRelease(SimKeyboard(), 0x0200);
-    LightPage* light = nullptr;
-    auto page = std::make_unique<LightPage>([this](int task) { m_queue.Push(task); },
-                                            [this](std::function<void()> work) {
-                                                if (m_window) m_window->PostToUi(std::move(work));
-                                            });
-    light = page.get();
-    m_tasks = std::make_unique<PageTasks>(*m_side, *light);
-    OpenWindow(m_tasks.get(), [&page](KeyboardDlg& window) { window.AddPage(std::move(page)); });
-    ASSERT_TRUE(WaitForView(true));
-    // The light page keeps the worker reading the keyboard's colours.
-    m_window->SelectTab(Pages::PositionOf(Pages::kLight));
-    ASSERT_TRUE(WaitFor([&] { return dynamic_cast<MListBox*>(m_window->FindControl(81))->GetItemCount() == 20; }));
-
-    SimFaults late;
-    late.lateAnswerMs = 3000;
-    Sim().SetFaults(SimKeyboard(), late);
+    // Up to date: the check shows no prompt. The light page keeps the
+    // worker reading the keyboard's colours.
+    OpenWithLightPage(u"101:0"_qs, [this] { Sim().SetRelease(SimKeyboard(), 0x0200); });
+    SetFaults([](SimFaults& f) { f.lateAnswerMs = 3000; });
     QThread::msleep(400);  // the worker is inside a read-back by now
     QElapsedTimer timer;
     timer.start();
@@ -56,30 +45,16 @@ TEST_F(SlowKeyboard, TheFirmwareCheckDoesNotWaitForAnExchange)
 
 TEST_F(SlowKeyboard, ARefusedEffectReachesTheKeyboardWithoutAnotherClick)
 {
-    StartSide(u"101:0"_qs);
-    auto page = std::make_unique<LightPage>([this](int task) { m_queue.Push(task); },
-                                            [this](std::function<void()> work) {
-                                                if (m_window) m_window->PostToUi(std::move(work));
-                                            });
-    LightPage* light = page.get();
-    m_tasks = std::make_unique<PageTasks>(*m_side, *light);
-    OpenWindow(m_tasks.get(), [&page](KeyboardDlg& window) { window.AddPage(std::move(page)); });
-    ASSERT_TRUE(WaitForView(true));
-    m_window->SelectTab(Pages::PositionOf(Pages::kLight));
-    auto* list = dynamic_cast<MListBox*>(m_window->FindControl(81));
-    ASSERT_TRUE(WaitFor([&] { return list->GetItemCount() == 20; }));
+    OpenWithLightPage(u"101:0"_qs);
     ASSERT_TRUE(WaitFor([&] { return m_queue.Size() == 0; }));
     QThread::msleep(200);
     Sim().ClearErrors(SimKeyboard());
 
     // The keyboard refuses the next two reports it is sent.
-    SimFaults busy;
-    busy.busy = 2;
-    Sim().SetFaults(SimKeyboard(), busy);
+    SetFaults([](SimFaults& f) { f.busy = 2; });
     const int ripple = 4;  // the fourth effect
-    const CRect r = list->GetItemRect(3);
-    Click((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    ASSERT_TRUE(WaitFor([&] { return light->SelectedEffect() == ripple; }));
+    ClickEffect(3);
+    ASSERT_TRUE(WaitFor([&] { return m_page->SelectedEffect() == ripple; }));
     EXPECT_TRUE(WaitFor([&] { return Sim().Memory(SimKeyboard()).light.mode == ripple; }, 10000));
     EXPECT_EQ(Sim().ErrorCount(SimKeyboard()), 0) << (Sim().Errors(SimKeyboard()).empty() ? std::string()
                                                                                            : Sim().Errors(SimKeyboard())[0]);
@@ -87,20 +62,9 @@ TEST_F(SlowKeyboard, ARefusedEffectReachesTheKeyboardWithoutAnotherClick)
 
 TEST_F(SlowKeyboard, ClosingDuringASlowTransferEndsWithinASecond)
 {
-    StartSide(u"101:0"_qs);
-    auto page = std::make_unique<LightPage>([this](int task) { m_queue.Push(task); },
-                                            [this](std::function<void()> work) {
-                                                if (m_window) m_window->PostToUi(std::move(work));
-                                            });
-    m_tasks = std::make_unique<PageTasks>(*m_side, *page);
-    OpenWindow(m_tasks.get(), [&page](KeyboardDlg& window) { window.AddPage(std::move(page)); });
-    ASSERT_TRUE(WaitForView(true));
-    m_window->SelectTab(Pages::PositionOf(Pages::kLight));
-    ASSERT_TRUE(WaitFor([&] { return dynamic_cast<MListBox*>(m_window->FindControl(81))->GetItemCount() == 20; }));
+    OpenWithLightPage(u"101:0"_qs);
     // Every report takes 400 ms: the colour read-back runs for seconds.
-    SimFaults slow;
-    slow.reportLatencyMs = 400;
-    Sim().SetFaults(SimKeyboard(), slow);
+    SetFaults([](SimFaults& f) { f.reportLatencyMs = 400; });
     QThread::msleep(500);
     QElapsedTimer timer;
     timer.start();
