@@ -47,7 +47,9 @@ bool KeyboardDlg::CreateMainWindow()
 int KeyboardDlg::Run(int showMode)
 {
     if (!CreateMainWindow()) return 1;
-    ShowModal(showMode == 0 ? SW_HIDE : SW_SHOW);
+    // A hidden start needs the notification area to come back from; without
+    // one the window starts iconified.
+    ShowModal(showMode != 0 ? SW_SHOW : TrayAvailable() ? SW_HIDE : SW_SHOWMINIMIZED);
     if (!m_destroyed) DestroyMainWindow();
     return m_endRequested < 0 ? 0 : m_endRequested;
 }
@@ -136,7 +138,7 @@ long KeyboardDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam)
             return 0;
         }
         if ((wParam & 0xFFFF) == kTrayCloseOptions) {
-            RunCloseChoice(this);
+            RunCloseChoice(this, TrayAvailable());
             SetCloseTooltip();
             return MDialog::OnWindowMessage(msg, wParam, lParam);
         }

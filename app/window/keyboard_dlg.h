@@ -100,6 +100,12 @@ public:
     void CheckFirmwareVersion();
     // The close button: asks once, then hides or ends as "exit_mode" says.
     void OnCloseButton();
+    // "Minimize to tray": hidden, or iconified when there is no notification area.
+    void MinimiseToTray();
+    // Whether a notification area exists, asked each time it matters; tests
+    // replace the question.
+    bool TrayAvailable() const;
+    void SetTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
     // Re-applies the interface texts to every control.
     void ApplyLanguageTexts();
     // Page switch for the tab at `position` (the tab control's notification).
@@ -176,4 +182,5 @@ private:
     int m_endRequested = -1;
     std::array<OXA::MDialog*, 4> m_waitDialogs{};
     std::function<void(bool)> m_viewHook;
+    std::function<bool()> m_trayAvailable;
 };

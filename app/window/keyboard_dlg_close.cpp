@@ -23,12 +23,24 @@ using namespace OXA;
 void KeyboardDlg::OnCloseButton()
 {
     if (ReadRegistryNumber(u"exit_mode"_qs) == 0) {
-        RunCloseChoice(this);
+        // Cancelled (Escape, the dialog's own close): nothing stored, nothing done.
+        if (!RunCloseChoice(this, TrayAvailable())) return;
         SetCloseTooltip();
     }
-    if (ReadRegistryNumber(u"exit_mode"_qs) == 1) ShowWindow(SW_HIDE);
+    if (ReadRegistryNumber(u"exit_mode"_qs) == 1) MinimiseToTray();
     else EndProcess();
 }
+
+// Hidden in the notification area; without one (bare X, a desktop that has
+// none) a hidden window could only come back through a second start, so it
+// is iconified like the minimise button does.
+void KeyboardDlg::MinimiseToTray()
+{
+    if (TrayAvailable()) ShowWindow(SW_HIDE);
+    else OnMinimize();
+}
+
+bool KeyboardDlg::TrayAvailable() const { return m_trayAvailable ? m_trayAvailable() : TrayIcon::Available(); }
 
 // Removes the icon and ends the program with code 0. The window is
 // destroyed once the handler that asked for it has returned (it may run
