@@ -1,6 +1,8 @@
 #include "app/window/keyboard_dlg.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
 
 #include "app/device_link_side.h"
@@ -9,6 +11,7 @@
 #include "app/window/main_window_ids.h"
 #include "app/window/page_table.h"
 #include "app/window/wait_dlg.h"
+#include "app/window/window_placement.h"
 #include "oxa/controls/tab_layout.h"
 #include "oxa/controls/text.h"
 #include "oxa/keyboard/device_list.h"
@@ -38,7 +41,16 @@ void KeyboardDlg::AddPage(std::unique_ptr<MainPage> page)
 bool KeyboardDlg::CreateMainWindow()
 {
     if (m_created) return true;
-    if (!Create(nullptr, m_softwareName, kStyle, 0, CRect(0, 0, kWidth, kHeight))) return false;
+    // On a screen smaller than the window (1024 x 768) the window is made as
+    // small as the screen's available area and lays its frame out for that
+    // size: the caption bar with its buttons and the page tabs stay on the
+    // screen. The offscreen platform's screen is shown to no one; pictures
+    // taken there keep the full size.
+    QSize size(kWidth, kHeight);
+    if (QGuiApplication::platformName() != u"offscreen"_qs)
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            size = FitWindowSize(size, screen->availableGeometry());
+    if (!Create(nullptr, m_softwareName, kStyle, 0, CRect(0, 0, size.width(), size.height()))) return false;
     CenterWindow();
     m_created = true;
     return true;
