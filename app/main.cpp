@@ -181,8 +181,8 @@ int main(int argc, char** argv)
 
     // The virtual keyboard window, once the main window's loop runs.
     if (options.virtualKeyboard)
-        QTimer::singleShot(0, &app, [&device] {
-            if (!VirtualKeyboardDlg::Open(*device)) Say(u"the virtual keyboard window cannot be opened"_qs);
+        QTimer::singleShot(0, &app, [&device, &window] {
+            if (!VirtualKeyboardDlg::Open(*device, &window)) Say(u"the virtual keyboard window cannot be opened"_qs);
         });
 
     Say(u"running the main window (show mode %1)"_qs.arg(options.showMode));
