@@ -2,7 +2,6 @@
 // end request) and the firmware-version check with the updater start.
 #include <QCursor>
 #include <QFileInfo>
-#include <QMenu>
 
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "app/window/close_window_tip_dlg.h"
 #include "app/window/keyboard_dlg.h"
 #include "app/window/main_window_ids.h"
+#include "app/window/tray_menu.h"
 #include "app/window/ui_message_box.h"
 #include "app/window/update_tip_dlg.h"
 #include "app/window/virtual_keyboard_dlg.h"
@@ -65,19 +65,15 @@ void KeyboardDlg::OnTrayEvent(unsigned event)
 
 void KeyboardDlg::ShowTrayMenu()
 {
-    QMenu menu;
-    QAction* options = menu.addAction(GetText(10));
-    QAction* exit = menu.addAction(GetText(11));
-    // On the simulated keyboard: the window that shows its LEDs.
-    QAction* virtualKeyboard = nullptr;
-    if (m_device.Simulation()) {
-        menu.addSeparator();
-        virtualKeyboard = menu.addAction(u"Virtual keyboard"_qs);
+    // On the simulated keyboard it also offers the window that shows its LEDs.
+    TrayMenu menu(m_device.Simulation() != nullptr);
+    switch (menu.Exec(QCursor::pos())) {
+    case TrayMenu::Choice::kOpen: ShowAndRaise(); break;
+    case TrayMenu::Choice::kCloseOptions: SendMessageW(WM_COMMAND, MainMessage::kTrayCloseOptions, 0); break;
+    case TrayMenu::Choice::kVirtualKeyboard: VirtualKeyboardDlg::Open(m_device, this); break;
+    case TrayMenu::Choice::kExit: SendMessageW(WM_COMMAND, MainMessage::kTrayExit, 0); break;
+    case TrayMenu::Choice::kNone: break;
     }
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == options) SendMessageW(WM_COMMAND, MainMessage::kTrayCloseOptions, 0);
-    else if (chosen == exit) SendMessageW(WM_COMMAND, MainMessage::kTrayExit, 0);
-    else if (chosen && chosen == virtualKeyboard) VirtualKeyboardDlg::Open(m_device);
 }
 
 void KeyboardDlg::CheckFirmwareVersion()
