@@ -239,6 +239,7 @@ void KeyboardDlg::ApplyLanguageTexts()
     if (m_pageTitle && position > 0) m_pageTitle->SetTitle(GetText(Pages::At(position).titleText));
     PlacePageTitle();
     SetCloseTooltip();
+    SetFrameTooltips();
     for (auto& page : m_pages) page->ApplyLanguage();
     InvalidateRect(nullptr, 0);
 }

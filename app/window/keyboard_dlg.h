@@ -135,6 +135,9 @@ private:
     void CreateHomePage(OXA::CRect client);
     void FillDeviceList();
     void SetCloseTooltip();
+    // Tooltips of the page tabs, the website button, the connection chip
+    // and the battery, in the current language.
+    void SetFrameTooltips();
     // Places the page title at its text's width and the page icon after it
     // (again whenever the title or the keyboard's name changes).
     void PlacePageTitle();

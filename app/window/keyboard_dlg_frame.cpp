@@ -30,6 +30,12 @@ constexpr ARGB kWhite = 0xFFFFFFFFu;
 constexpr ARGB kGrey = 0xFFB4B4B4u;
 constexpr ARGB kTabText = 0xFFADADADu;
 
+// Tooltip texts of "KB.DIALOG".
+constexpr int kWebsiteTip = 1248;
+constexpr int kConnectionTips[3] = {1249, 1250, 1251};  // cable, Bluetooth, receiver
+constexpr int kBatteryTip = 1252;                       // "%1" for the level
+constexpr int kModeChipWidth = 46;  // the pill at the left of the connection pictures
+
 // Where the keyboard picture sits on the home page: the band between the
 // no-keyboard text and the device list.
 CRect DevicePictureRect(int w, int h)
@@ -111,8 +117,7 @@ void KeyboardDlg::CreateFrame(CRect client)
     }
     m_modePicture = static_cast<MPicture*>(CreateControl(u"MPicture"_qs, kModePicture, CRect(), CString()));
     m_modePicture->SetImage(u"icon/usb_mode.png"_qs, 1);
-    m_modePicture->SetRresponse(0);
-    m_modePicture->SetVisible(0);
+    m_modePicture->SetVisible(0);  // answers the mouse for its tooltip
 
     for (int position = 0; position < Pages::kCount; ++position) {
         const unsigned id = Pages::At(position).container;
@@ -131,7 +136,21 @@ void KeyboardDlg::CreateFrame(CRect client)
     for (int position = 0; position < Pages::kCount; ++position)
         m_tabs->InsertItem(unsigned(position), CString(), QString::fromUtf16(Pages::At(position).tabIcon),
                            m_containers[size_t(position)], 4);
+    m_tabs->SetTabTooltip(1);
     m_tabs->SetSelectItem(0);
+    SetFrameTooltips();
+}
+
+void KeyboardDlg::SetFrameTooltips()
+{
+    if (m_tabs)
+        for (int position = 0; position < Pages::kCount && position < m_tabs->GetItemCount(); ++position)
+            m_tabs->SetItemTooltip(position, GetText(Pages::At(position).titleText));
+    if (MControl* website = GetControl(MainId::kWebsite)) website->SetTooltip(GetText(kWebsiteTip));
+    if (m_modePicture)
+        m_modePicture->SetTooltip(m_connectMode >= 0 && m_connectMode <= 2 ? GetText(kConnectionTips[m_connectMode])
+                                                                           : CString());
+    if (m_battery) m_battery->SetTooltipFormat(GetText(kBatteryTip));
 }
 
 void KeyboardDlg::CreateHomePage(CRect client)
@@ -198,7 +217,10 @@ void KeyboardDlg::UISize(CRect client)
     place(kMinimise, CRect(w - 100, 10, w - 70, 40));
     place(kWebsite, CRect(w - 150, 10, w - 120, 40));
     place(kBattery, CRect(w - 280, 12, w - 201, 40));
-    place(kModePicture, CRect(w - 200, 12, w - 121, 40));
+    // The connection chip answers the mouse for its tooltip: its place ends
+    // where its pill does, short of the website button that covers the
+    // right part of the picture.
+    place(kModePicture, CRect(w - 200, 12, w - 200 + kModeChipWidth, 40));
     for (MTabLayout* container : m_containers)
         if (container) container->SetRect(CRect(60, 60, w - 1, h - 1));
     if (m_tabs) {

@@ -14,6 +14,10 @@ namespace {
 constexpr int kMaxWidth = 256;
 constexpr int kDelayMs = 500;
 QFont TipFont() { return MakeFont(nullptr, 12, 0); }
+// The dark skin: panel, a border in the accent colour, light text.
+const QColor kBack(0x2E, 0x30, 0x36);
+const QColor kBorder(0xEE, 0x6E, 0x01);
+const QColor kText(0xE6, 0xE6, 0xE6);
 }  // namespace
 
 TooltipWindow::TooltipWindow(QWindow* owner) : QWindow(), m_owner(owner)
@@ -51,12 +55,27 @@ void TooltipWindow::RelayMove()
         m_delay.start(kDelayMs, this);
 }
 
-void TooltipWindow::Render()
+QImage TooltipWindow::Picture(const CString& text)
 {
     const QFont font = TipFont();
     const QFontMetrics fm(font);
-    const QRect textRect = fm.boundingRect(QRect(0, 0, kMaxWidth - 8, 10000), Qt::TextWordWrap, m_text);
-    resize(textRect.width() + 8, textRect.height() + 6);
+    const QRect textRect = fm.boundingRect(QRect(0, 0, kMaxWidth - 12, 10000), Qt::TextWordWrap, text);
+    QImage image(textRect.width() + 12, textRect.height() + 8, QImage::Format_ARGB32_Premultiplied);
+    const QRect all = image.rect();
+    QPainter p(&image);
+    p.fillRect(all, kBack);
+    p.setPen(kBorder);
+    p.drawRect(all.adjusted(0, 0, -1, -1));
+    p.setFont(font);
+    p.setPen(kText);
+    p.drawText(all.adjusted(6, 4, -6, -4), Qt::TextWordWrap, text);
+    return image;
+}
+
+void TooltipWindow::Render()
+{
+    const QImage picture = Picture(m_text);
+    resize(picture.size());
     setPosition(QCursor::pos() + QPoint(12, 20));
     if (!m_store)
         m_store = std::make_unique<QBackingStore>(this);
@@ -65,12 +84,8 @@ void TooltipWindow::Render()
     m_store->beginPaint(all);
     if (QPaintDevice* dev = m_store->paintDevice()) {
         QPainter p(dev);
-        p.fillRect(all, QColor(0xF5, 0xF5, 0xF5));
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawRect(all.adjusted(0, 0, -1, -1));
-        p.setFont(font);
-        p.setPen(QColor(0x05, 0x05, 0x05));
-        p.drawText(all.adjusted(4, 3, -4, -3), Qt::TextWordWrap, m_text);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, picture);
     }
     m_store->endPaint();
     m_store->flush(all);

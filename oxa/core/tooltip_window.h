@@ -1,7 +1,9 @@
 #pragma once
-// The tooltip of a window: a small borderless window with the text on a
-// light background (at most 256 pixels wide), shown when the mouse rests.
+// The tooltip of a window: a small borderless window with the text on the
+// skin's dark panel colour (at most 256 pixels wide), shown when the mouse
+// rests.
 #include <QBasicTimer>
+#include <QImage>
 #include <QWindow>
 #include <memory>
 
@@ -24,6 +26,8 @@ public:
     CString Text() const { return m_text; }
     // Restarts the resting delay (the mouse moved).
     void RelayMove();
+    // What the tooltip shows for a text, at its own size.
+    static QImage Picture(const CString& text);
 
 protected:
     bool event(QEvent* e) override;

@@ -4,6 +4,7 @@
 
 #include "oxa/core/manager.h"
 #include "oxa/core/panel.h"
+#include "oxa/core/tooltip_window.h"
 #include "oxa_test_support.h"
 
 using namespace oxatest;
@@ -123,6 +124,21 @@ TEST_F(Routing, ControlWithoutMouseResponseIsNeverActiveNorShowsItsTooltip)
     Move(110, 20);
     EXPECT_EQ(dlg.GetPaintManager().GetTooltipOwner(), talker);
     EXPECT_EQ(dlg.GetPaintManager().GetTooltipText(), u"shown"_qs);
+}
+
+// The tooltip is drawn in the library's dark look: a dark panel with light
+// text, as the windows it belongs to.
+TEST(Tooltip, IsDrawnDarkWithLightText)
+{
+    const QImage tip = TooltipWindow::Picture(u"Battery: 15%"_qs);
+    ASSERT_FALSE(tip.isNull());
+    EXPECT_GT(tip.width(), 40);
+    EXPECT_LT(tip.width(), 257);
+    EXPECT_LT(tip.pixelColor(3, tip.height() / 2).lightness(), 70);  // inside the border, before the text
+    int light = 0;
+    for (int y = 0; y < tip.height(); ++y)
+        for (int x = 0; x < tip.width(); ++x) light += tip.pixelColor(x, y).lightness() > 180;
+    EXPECT_GT(light, 20);
 }
 
 TEST_F(Routing, PressOnEmptySpaceOrMuteControlMovesTheWindow)

@@ -1,11 +1,15 @@
 // The main window's caption bar: the page title, in every language, stays
 // clear of the page icon, the battery and connection pictures and the
-// keyboard's name; a title with no room for it is cut short before them.
+// keyboard's name; a title with no room for it is cut short before them;
+// tabs, website button, connection chip and battery say what they are in
+// their tooltips.
 #include <QFontMetrics>
 
 #include "app/window/main_window_ids.h"
 #include "app/window/page_table.h"
+#include "oxa/controls/tab_ctrl.h"
 #include "oxa/controls/text.h"
+#include "oxa/keyboard/battery_ctrl.h"
 #include "tests/window/window_test_support.h"
 
 using namespace wintest;
@@ -18,6 +22,16 @@ constexpr int kClearance = 4;  // pixels at least between the title and a pictur
 class CaptionBarTest : public MainWindowFixture {
 protected:
     MText* Title() { return dynamic_cast<MText*>(m_window->FindControl(MainId::kPageTitle)); }
+
+    // The tooltip the window shows after the mouse came to rest at a point.
+    QString TooltipAt(QPoint pt)
+    {
+        const QPointF local(pt), global(Native()->mapToGlobal(pt));
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Native(), &move);
+        return m_window->GetPaintManager().GetTooltipText();
+    }
+    static QPoint Centre(CRect r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
     // Where the title's text is drawn: from its rect's left, as far as the
     // text's advance or ink reaches, and no further than the rect.
@@ -131,6 +145,41 @@ TEST_F(CaptionBarTest, ATitleWithNoRoomIsCutShortBeforeThePageIcon)
     // It is cut short (the text draws elided in its rect), not pushed on.
     EXPECT_LT(Title()->GetRect().Width(), QFontMetrics(Title()->GetGDIFont()).horizontalAdvance(longTitle));
     EXPECT_GT(Title()->GetRect().Width(), 100);
+}
+
+TEST_F(CaptionBarTest, TabsWebsiteConnectionAndBatteryNameThemselvesInTooltips)
+{
+    StartSide(u"101:2"_qs);
+    Sim().SetBattery(SimKeyboard(), 15);
+    OpenWindow();
+    ASSERT_TRUE(WaitForView(true));
+    auto* battery = dynamic_cast<BatteryCtrl*>(m_window->FindControl(MainId::kBattery));
+    ASSERT_TRUE(WaitFor([&] { return battery->GetBatteryLevel() == 15; }, 20000));
+    m_window->RenderImage();  // the battery's tooltip follows the level drawn
+    auto* tabs = dynamic_cast<MTabCtrl*>(m_window->FindControl(MainId::kTabs));
+    ASSERT_NE(tabs, nullptr);
+    for (int language : {1033, 2052}) {
+        SetCurrentLanguage(language);
+        m_window->ApplyLanguageTexts();
+        for (int position = 0; position < Pages::kCount; ++position) {
+            if (!tabs->GetItemVisible(position)) continue;
+            const CRect r = tabs->GetItemInfo(position)->rect;
+            EXPECT_EQ(TooltipAt(Centre(r)), GetText(Pages::At(position).titleText)) << language << " tab " << position;
+        }
+        const struct {
+            unsigned id;
+            QString tip;
+        } pictures[] = {
+            {MainId::kWebsite, GetText(1248)},
+            {MainId::kModePicture, GetText(1251)},  // the receiver
+            {MainId::kBattery, GetText(1252).arg(15)},
+        };
+        for (const auto& p : pictures) {
+            ASSERT_FALSE(p.tip.isEmpty());
+            EXPECT_EQ(TooltipAt(Centre(m_window->FindControl(p.id)->GetRect())), p.tip) << language << " " << p.id;
+        }
+    }
+    SetCurrentLanguage(1033);
 }
 
 }  // namespace
