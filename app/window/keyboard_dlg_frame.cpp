@@ -17,6 +17,7 @@
 #include "oxa/controls/tab_layout.h"
 #include "oxa/controls/text.h"
 #include "oxa/core/area.h"
+#include "oxa/core/font_collection.h"
 #include "oxa/keyboard/battery_ctrl.h"
 #include "oxa/keyboard/device_ctrl.h"
 #include "oxa/keyboard/device_list.h"
@@ -239,11 +240,11 @@ void KeyboardDlg::UISize(CRect client)
 void KeyboardDlg::PlacePageTitle()
 {
     if (!m_pageTitle || !m_pageIcon) return;
-    // The title starts after the logo; the page icon stands at its own place
-    // after a short title and follows a longer one. Both stay clear of the
-    // keyboard's name in the middle and of the battery and connection
-    // pictures; a title with no room left for it is elided.
-    constexpr int kGap = 12, kIconSize = 36, kIconLeft = 320;
+    // The title starts after the logo and the page icon stands right beside
+    // it. Both stay clear of the keyboard's name in the middle and of the
+    // battery and connection pictures; a title with no room left for it is
+    // elided.
+    constexpr int kGap = 12, kIconSize = 36;
     const int titleLeft = (m_logo ? m_logo->GetRect().right : 10) + 20;
     int limit = std::numeric_limits<int>::max() / 2;
     if (m_caption) {
@@ -256,12 +257,13 @@ void KeyboardDlg::PlacePageTitle()
     limit -= kGap;
 
     const CString title = m_pageTitle->GetTitle();
-    const QFontMetrics metrics(m_pageTitle->GetGDIFont());
+    // Measured in the face it is drawn with (Chinese titles in the regular weight).
+    const QFontMetrics metrics(FontForText(m_pageTitle->GetGDIFont(), title));
     // The ink may reach past the advance (a slanted or overhanging last glyph).
     const int textWidth = std::max(metrics.horizontalAdvance(title), metrics.boundingRect(title).right() + 1);
     const int titleWidth = std::clamp(textWidth, 0, std::max(0, limit - kIconSize - kGap - titleLeft));
     m_pageTitle->SetRect(CRect(titleLeft, 10, titleLeft + titleWidth, 40));
-    const int iconLeft = std::max(kIconLeft, titleLeft + titleWidth + kGap);
+    const int iconLeft = titleLeft + titleWidth + kGap;
     m_pageIcon->SetRect(CRect(iconLeft, 7, iconLeft + kIconSize, 7 + kIconSize));
 }
 

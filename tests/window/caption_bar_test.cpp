@@ -1,14 +1,18 @@
 // The main window's caption bar: the page title, in every language, stays
 // clear of the page icon, the battery and connection pictures and the
 // keyboard's name; a title with no room for it is cut short before them;
-// tabs, website button, connection chip and battery say what they are in
-// their tooltips.
+// the page icon sits beside the title; Chinese titles are not heavier than
+// English ones; tabs, website button, connection chip and battery say what
+// they are in their tooltips.
 #include <QFontMetrics>
+#include <QPainter>
 
 #include "app/window/main_window_ids.h"
 #include "app/window/page_table.h"
 #include "oxa/controls/tab_ctrl.h"
 #include "oxa/controls/text.h"
+#include "oxa/core/font_collection.h"
+#include "oxa/core/render.h"
 #include "oxa/keyboard/battery_ctrl.h"
 #include "tests/window/window_test_support.h"
 
@@ -110,6 +114,9 @@ TEST_P(EveryPageTitle, InEveryLanguageStaysClearOfThePicturesBesideIt)
             ASSERT_FALSE(title.isEmpty()) << what;
             ASSERT_EQ(Title()->GetTitle(), title) << what;
             ExpectTitleClear(what);
+            // The page icon right beside the title's text.
+            const int iconLeft = m_window->FindControl(MainId::kPageIcon)->GetRect().left;
+            EXPECT_LE(iconLeft - TitleTextRect().right, 16) << what;
             // Every shipped title has the room to be shown whole.
             const QFontMetrics fm(Title()->GetGDIFont());
             EXPECT_LE(fm.horizontalAdvance(title), Title()->GetRect().Width()) << what;
@@ -180,6 +187,53 @@ TEST_F(CaptionBarTest, TabsWebsiteConnectionAndBatteryNameThemselvesInTooltips)
         }
     }
     SetCurrentLanguage(1033);
+}
+
+// The control font is a semibold face; Chinese comes from a fallback family
+// with regular and bold faces only. Drawn as it is asked for, a Chinese
+// title came out bold beside semibold English: it is drawn in the regular
+// face instead, and Latin text keeps the face it asks for.
+TEST_F(CaptionBarTest, ChineseTitlesAreDrawnNoHeavierThanTheRegularFace)
+{
+    StartSide(u"101:0"_qs);
+    OpenWindow();
+    ASSERT_TRUE(WaitForView(true));
+    const QFont asked = Title()->GetGDIFont();
+    ASSERT_GT(asked.weight(), QFont::Normal);
+    ASSERT_LT(asked.weight(), QFont::Bold);
+    auto ink = [](const QString& text, const QFont& font, bool throughOxa) {
+        QImage image(400, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        if (throughOxa) {
+            MRender::DrawText(p, CRect(0, 0, 400, 40), text, 0xFFFFFFFFu, font, 0, 4);
+        } else {
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRect(0, 0, 400, 40), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        p.end();
+        long sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) sum += qGray(image.pixel(x, y));
+        return sum;
+    };
+    QFont regular = asked, bold = asked;
+    regular.setWeight(QFont::Normal);
+    bold.setWeight(QFont::Bold);
+    for (int language : {2052, 1028}) {
+        SetCurrentLanguage(language);
+        const QString title = GetText(Pages::At(1).titleText);
+        const long drawn = ink(title, asked, true), inRegular = ink(title, regular, false);
+        const long inBold = ink(title, bold, false);
+        ASSERT_GT(inBold, inRegular * 11 / 10) << "no heavier CJK face installed";
+        EXPECT_NEAR(drawn, inRegular, inRegular / 50) << language;
+    }
+    SetCurrentLanguage(1033);
+    const QString english = GetText(Pages::At(1).titleText);
+    const long latin = ink(english, asked, false);
+    EXPECT_NEAR(ink(english, asked, true), latin, latin / 50);
+    EXPECT_EQ(FontForText(asked, english).weight(), asked.weight());
 }
 
 }  // namespace
