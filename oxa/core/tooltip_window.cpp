@@ -74,18 +74,32 @@ QImage TooltipWindow::Picture(const CString& text)
 
 void TooltipWindow::Render()
 {
-    const QImage picture = Picture(m_text);
-    resize(picture.size());
-    setPosition(QCursor::pos() + QPoint(12, 20));
+    // Sized and placed once per showing; the window system's expose events
+    // only repaint (moving or resizing here again would expose the window
+    // anew, and on some platforms that never ends).
+    m_picture = Picture(m_text);
+    if (size() != m_picture.size())
+        resize(m_picture.size());
+    const QPoint at = QCursor::pos() + QPoint(12, 20);
+    if (position() != at)
+        setPosition(at);
+    Paint();
+}
+
+void TooltipWindow::Paint()
+{
+    if (m_picture.isNull())
+        return;
     if (!m_store)
         m_store = std::make_unique<QBackingStore>(this);
-    m_store->resize(size());
-    const QRect all(QPoint(0, 0), size());
+    if (m_store->size() != m_picture.size())
+        m_store->resize(m_picture.size());
+    const QRect all(QPoint(0, 0), m_picture.size());
     m_store->beginPaint(all);
     if (QPaintDevice* dev = m_store->paintDevice()) {
         QPainter p(dev);
         p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(0, 0, picture);
+        p.drawImage(0, 0, m_picture);
     }
     m_store->endPaint();
     m_store->flush(all);
@@ -102,7 +116,7 @@ bool TooltipWindow::event(QEvent* e)
         return true;
     }
     if (e->type() == QEvent::Expose && isExposed() && m_active) {
-        Render();
+        Paint();
         return true;
     }
     return QWindow::event(e);

@@ -33,13 +33,17 @@ protected:
     bool event(QEvent* e) override;
 
 private:
+    // Makes the picture, sizes and places the window, paints.
     void Render();
+    // Paints the picture made by Render.
+    void Paint();
 
     QWindow* m_owner;
     CString m_text;
     bool m_active = false;
     QBasicTimer m_delay;
     std::unique_ptr<QBackingStore> m_store;
+    QImage m_picture;
 };
 
 }  // namespace OXA

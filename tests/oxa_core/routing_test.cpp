@@ -141,6 +141,34 @@ TEST(Tooltip, IsDrawnDarkWithLightText)
     EXPECT_GT(light, 20);
 }
 
+// Once shown, the tooltip stays put: the window system's expose events only
+// repaint it. (Placing it again on every expose exposed it again, a loop
+// that kept the event loop busy and starved its timers.)
+TEST_F(Routing, AShownTooltipIsExposedOnlyWhenItAppears)
+{
+    ProbeControl* talker = Top(61, CRect(100, 10, 160, 40));
+    talker->SetTooltip(u"Visit the website"_qs);
+    Move(110, 20);
+    TooltipWindow* tip = nullptr;
+    ASSERT_TRUE(SpinUntil([&] {
+        tip = dlg.GetPaintManager().GetToolTipWnd();
+        return tip && tip->isVisible();
+    }));
+    struct CountExposes : QObject {
+        int exposes = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            exposes += e->type() == QEvent::Expose;
+            return false;
+        }
+    } counter;
+    tip->installEventFilter(&counter);
+    SpinUntil([] { return false; }, 500);
+    tip->removeEventFilter(&counter);
+    EXPECT_LE(counter.exposes, 2);
+    EXPECT_TRUE(tip->isVisible());
+}
+
 TEST_F(Routing, PressOnEmptySpaceOrMuteControlMovesTheWindow)
 {
     dlg.watch = {WM_NCLBUTTONDOWN};
