@@ -15,6 +15,7 @@
 #include "app/device_link_side.h"
 #include "app/pages/light_page.h"
 #include "app/pages/page_tasks.h"
+#include "app/shell/display_choice.h"
 #include "app/shell/locale_language.h"
 #include "app/shell/shell_options.h"
 #include "app/shell/shell_startup.h"
@@ -33,23 +34,6 @@
 namespace {
 
 constexpr int kPictureBlockBytes = 128 * 1024;
-
-// Without a display the program still starts, on Qt's offscreen platform;
-// with one whose server cannot be reached Qt falls back to offscreen too.
-// Returns true when the variable was set here (and is to be removed again
-// so that programs started later do not inherit it).
-bool ChooseQtPlatform()
-{
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) return false;
-    if (!qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "wayland;xcb;offscreen");
-    else if (!qEnvironmentVariableIsEmpty("DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "xcb;offscreen");
-    else
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
-}
-
 
 // Where the headless run puts its pictures: the runtime folder, else /tmp.
 CString HeadlessScreenshotFolder(const CString& softwareName)
@@ -78,9 +62,17 @@ int main(int argc, char** argv)
     QStringList arguments;
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const ShellOptions options = ParseShellOptions(arguments);
+    if (options.help) {
+        std::fputs(qPrintable(ShellUsage(u"varnet"_qs)), stdout);
+        return 0;
+    }
     if (options.version) {
         std::printf("Varnet 0.1.0\n");
         return 0;
+    }
+    if (!options.unknown.isEmpty()) {
+        Say(u"unknown option "_qs + options.unknown.join(u", "_qs) + u" (--help lists the options)"_qs);
+        return 2;
     }
     for (const CString& problem : options.problems) Say(problem);
 
@@ -88,10 +80,20 @@ int main(int argc, char** argv)
     const StartupInfo startup = ReadStartupCatalogue(ProgramFolder());
     if (!startup.catalogueRead) Say(u"no device catalogue in "_qs + startup.programFolder);
 
-    const bool platformChosen = ChooseQtPlatform();
-    const bool noDisplay = platformChosen && qgetenv("QT_QPA_PLATFORM") == "offscreen";
+    // A display that is named but does not answer ends the start here,
+    // before the single-instance claim: no invisible instance is left for
+    // later starts to hand over to.
+    const DisplayChoice display = ChooseDisplay(options);
+    if (!display.unreachable.isEmpty()) {
+        Say(display.unreachable);
+        return 1;
+    }
+    const bool noDisplay = display.headless;
+    // Set for QApplication only, so that programs started later do not
+    // inherit it.
+    if (!display.platform.isEmpty()) qputenv("QT_QPA_PLATFORM", display.platform);
     QApplication app(argc, argv);
-    if (platformChosen) qunsetenv("QT_QPA_PLATFORM");
+    if (!display.platform.isEmpty()) qunsetenv("QT_QPA_PLATFORM");
     app.setApplicationName(FileNameFromSoftwareName(startup.softwareName));
     app.setQuitOnLastWindowClosed(false);
 
@@ -179,8 +181,8 @@ int main(int argc, char** argv)
 
     // The virtual keyboard window, once the main window's loop runs.
     if (options.virtualKeyboard)
-        QTimer::singleShot(0, &app, [&device] {
-            if (!VirtualKeyboardDlg::Open(*device)) Say(u"the virtual keyboard window cannot be opened"_qs);
+        QTimer::singleShot(0, &app, [&device, &window] {
+            if (!VirtualKeyboardDlg::Open(*device, &window)) Say(u"the virtual keyboard window cannot be opened"_qs);
         });
 
     Say(u"running the main window (show mode %1)"_qs.arg(options.showMode));

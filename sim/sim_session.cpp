@@ -8,8 +8,16 @@ bool SimSession::Start(const Catalogue& catalogue, const CString& programFolder,
     SimChoice parsed;
     if (!ParseSimChoice(choice, catalogue, parsed, &error)) return false;
     m_sim = SimBackend::Create();
-    if (SetUpSimulator(*m_sim, LoadSimModels(catalogue, programFolder), parsed) < 0) {
-        error = u"the simulated keyboard has none of the connections asked for"_qs;
+    const std::vector<SimModel> models = LoadSimModels(catalogue, programFolder);
+    if (SetUpSimulator(*m_sim, models, parsed) < 0) {
+        // Say which connections the keyboard has.
+        QStringList has;
+        for (const SimModel& m : models)
+            if (m.deviceType == parsed.deviceType)
+                for (int mode = 0; mode < 3; ++mode)
+                    if (m.Connection(mode)) has << QString::fromLatin1(ConnectModeName(mode));
+        error = u"the simulated keyboard %1 has none of the connections asked for; valid modes for it: %2"_qs.arg(
+            parsed.deviceType).arg(has.isEmpty() ? u"none"_qs : has.join(u", "_qs));
         return false;
     }
     m_deviceType = parsed.deviceType;

@@ -25,6 +25,21 @@ const char* ConnectModeName(int mode)
     }
 }
 
+namespace {
+
+// What may be asked for, for the message about a choice that names nothing.
+CString ValidModels(const Catalogue& catalogue)
+{
+    QStringList models;
+    for (const DeviceEntry& k : catalogue.keyboards)
+        models << u"%1 (%2, %3)"_qs.arg(k.deviceType).arg(k.deviceInfo, k.name);
+    return u"valid models: "_qs + models.join(u", "_qs);
+}
+
+const CString kValidModes = u"valid modes: cable|usb|0, bluetooth|bt|1, receiver|2.4g|2"_qs;
+
+}  // namespace
+
 bool ParseSimChoice(const CString& text, const Catalogue& catalogue, SimChoice& choice, CString* error)
 {
     choice = SimChoice{};
@@ -48,12 +63,16 @@ bool ParseSimChoice(const CString& text, const Catalogue& catalogue, SimChoice& 
                 found = &k;
                 break;
             }
-        if (!found) return fail(u"no keyboard \""_qs + model + u"\" in the catalogue"_qs);
+        if (!found)
+            return fail(u"no keyboard \""_qs + model + u"\" in the catalogue; "_qs + ValidModels(catalogue) + u"; "_qs +
+                        kValidModes);
         choice.deviceType = found->deviceType;
     }
     for (const CString& m : modes.split(u',', Qt::SkipEmptyParts)) {
         const int mode = ParseConnectMode(m);
-        if (mode < 0) return fail(u"unknown connection mode \""_qs + m + u"\""_qs);
+        if (mode < 0)
+            return fail(u"unknown connection mode \""_qs + m + u"\"; "_qs + ValidModels(catalogue) + u"; "_qs +
+                        kValidModes);
         choice.modes.push_back(mode);
     }
     if (choice.modes.empty()) choice.modes.push_back(0);

@@ -15,6 +15,7 @@ constexpr unsigned kQuestionId = 30;
 constexpr unsigned kMinimiseId = 31;
 constexpr unsigned kExitId = 32;
 constexpr unsigned kApplyId = 33;
+constexpr unsigned kNoteId = 34;
 
 }  // namespace
 
@@ -51,6 +52,15 @@ void CloseWindowTipDlg::InitUI(CRect client)
     option(kMinimiseId, 62, 171);
     option(kExitId, 98, 172);
 
+    if (!m_trayAvailable) {
+        auto* note = static_cast<MText*>(
+            CreateControl(u"MText"_qs, kNoteId, CRect(30, 130, w - 30, h - 56), GetText(kNoTrayText)));
+        SetFontSize(note, 13);
+        note->SetTextColor(0xFFFFB070u);
+        note->EnableMultiLine(1);
+        note->SetRresponse(0);
+    }
+
     auto* apply = static_cast<MButton*>(
         CreateControl(u"MButton"_qs, kApplyId, CRect(w / 2 - 60, h - 48, w / 2 + 60, h - 18), GetText(20)));
     apply->SetImage(u"btn_apply.png"_qs, 4);
@@ -68,11 +78,19 @@ long CloseWindowTipDlg::OnMessage(unsigned id, unsigned code, unsigned, long)
     return 0;
 }
 
-bool RunCloseChoice(MWindow* owner)
+int CloseWindowTipDlg::OnKeyDown(unsigned vk, unsigned, unsigned)
 {
-    CloseWindowTipDlg dialog;
+    if (vk != VK_ESCAPE) return 0;
+    DoCancel();
+    return 1;
+}
+
+bool RunCloseChoice(MWindow* owner, bool trayAvailable)
+{
+    CloseWindowTipDlg dialog(trayAvailable);
+    const int height = trayAvailable ? CloseWindowTipDlg::kHeight : CloseWindowTipDlg::kHeightWithNote;
     if (!dialog.Create(owner ? owner->GetSafeHwnd() : nullptr, GetText(10), 0x96000000UL, 0,
-                       CRect(0, 0, CloseWindowTipDlg::kWidth, CloseWindowTipDlg::kHeight)))
+                       CRect(0, 0, CloseWindowTipDlg::kWidth, height)))
         return false;
     dialog.CenterWindow(owner);
     return dialog.ShowModal(SW_SHOW) == IDOK;

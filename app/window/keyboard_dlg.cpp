@@ -1,6 +1,8 @@
 #include "app/window/keyboard_dlg.h"
 
 #include <QDesktopServices>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QUrl>
 
 #include "app/device_link_side.h"
@@ -9,6 +11,7 @@
 #include "app/window/main_window_ids.h"
 #include "app/window/page_table.h"
 #include "app/window/wait_dlg.h"
+#include "app/window/window_placement.h"
 #include "oxa/controls/tab_layout.h"
 #include "oxa/controls/text.h"
 #include "oxa/keyboard/device_list.h"
@@ -38,7 +41,16 @@ void KeyboardDlg::AddPage(std::unique_ptr<MainPage> page)
 bool KeyboardDlg::CreateMainWindow()
 {
     if (m_created) return true;
-    if (!Create(nullptr, m_softwareName, kStyle, 0, CRect(0, 0, kWidth, kHeight))) return false;
+    // On a screen smaller than the window (1024 x 768) the window is made as
+    // small as the screen's available area and lays its frame out for that
+    // size: the caption bar with its buttons and the page tabs stay on the
+    // screen. The offscreen platform's screen is shown to no one; pictures
+    // taken there keep the full size.
+    QSize size(kWidth, kHeight);
+    if (QGuiApplication::platformName() != u"offscreen"_qs)
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            size = FitWindowSize(size, screen->availableGeometry());
+    if (!Create(nullptr, m_softwareName, kStyle, 0, CRect(0, 0, size.width(), size.height()))) return false;
     CenterWindow();
     m_created = true;
     return true;
@@ -47,7 +59,9 @@ bool KeyboardDlg::CreateMainWindow()
 int KeyboardDlg::Run(int showMode)
 {
     if (!CreateMainWindow()) return 1;
-    ShowModal(showMode == 0 ? SW_HIDE : SW_SHOW);
+    // A hidden start needs the notification area to come back from; without
+    // one the window starts iconified.
+    ShowModal(showMode != 0 ? SW_SHOW : TrayAvailable() ? SW_HIDE : SW_SHOWMINIMIZED);
     if (!m_destroyed) DestroyMainWindow();
     return m_endRequested < 0 ? 0 : m_endRequested;
 }
@@ -136,7 +150,7 @@ long KeyboardDlg::OnWindowMessage(unsigned msg, unsigned wParam, long lParam)
             return 0;
         }
         if ((wParam & 0xFFFF) == kTrayCloseOptions) {
-            RunCloseChoice(this);
+            RunCloseChoice(this, TrayAvailable());
             SetCloseTooltip();
             return MDialog::OnWindowMessage(msg, wParam, lParam);
         }
@@ -225,6 +239,7 @@ void KeyboardDlg::ApplyLanguageTexts()
     if (m_pageTitle && position > 0) m_pageTitle->SetTitle(GetText(Pages::At(position).titleText));
     PlacePageTitle();
     SetCloseTooltip();
+    SetFrameTooltips();
     for (auto& page : m_pages) page->ApplyLanguage();
     InvalidateRect(nullptr, 0);
 }

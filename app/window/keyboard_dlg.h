@@ -101,6 +101,12 @@ public:
     void CheckFirmwareVersion();
     // The close button: asks once, then hides or ends as "exit_mode" says.
     void OnCloseButton();
+    // "Minimize to tray": hidden, or iconified when there is no notification area.
+    void MinimiseToTray();
+    // Whether a notification area exists, asked each time it matters; tests
+    // replace the question.
+    bool TrayAvailable() const;
+    void SetTrayAvailability(std::function<bool()> available) { m_trayAvailable = std::move(available); }
     // Re-applies the interface texts to every control.
     void ApplyLanguageTexts();
     // Page switch for the tab at `position` (the tab control's notification).
@@ -130,6 +136,9 @@ private:
     void CreateHomePage(OXA::CRect client);
     void FillDeviceList();
     void SetCloseTooltip();
+    // Tooltips of the page tabs, the website button, the connection chip
+    // and the battery, in the current language.
+    void SetFrameTooltips();
     // Places the page title at its text's width and the page icon after it
     // (again whenever the title or the keyboard's name changes).
     void PlacePageTitle();
@@ -180,4 +189,5 @@ private:
     int m_endRequested = -1;
     std::array<OXA::MDialog*, 4> m_waitDialogs{};
     std::function<void(bool)> m_viewHook;
+    std::function<bool()> m_trayAvailable;
 };

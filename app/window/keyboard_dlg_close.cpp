@@ -2,7 +2,6 @@
 // end request) and the firmware-version check with the updater start.
 #include <QCursor>
 #include <QFileInfo>
-#include <QMenu>
 
 #include <cstdio>
 
@@ -11,6 +10,7 @@
 #include "app/window/close_window_tip_dlg.h"
 #include "app/window/keyboard_dlg.h"
 #include "app/window/main_window_ids.h"
+#include "app/window/tray_menu.h"
 #include "app/window/ui_message_box.h"
 #include "app/window/update_tip_dlg.h"
 #include "app/window/virtual_keyboard_dlg.h"
@@ -23,12 +23,24 @@ using namespace OXA;
 void KeyboardDlg::OnCloseButton()
 {
     if (ReadRegistryNumber(u"exit_mode"_qs) == 0) {
-        RunCloseChoice(this);
+        // Cancelled (Escape, the dialog's own close): nothing stored, nothing done.
+        if (!RunCloseChoice(this, TrayAvailable())) return;
         SetCloseTooltip();
     }
-    if (ReadRegistryNumber(u"exit_mode"_qs) == 1) ShowWindow(SW_HIDE);
+    if (ReadRegistryNumber(u"exit_mode"_qs) == 1) MinimiseToTray();
     else EndProcess();
 }
+
+// Hidden in the notification area; without one (bare X, a desktop that has
+// none) a hidden window could only come back through a second start, so it
+// is iconified like the minimise button does.
+void KeyboardDlg::MinimiseToTray()
+{
+    if (TrayAvailable()) ShowWindow(SW_HIDE);
+    else OnMinimize();
+}
+
+bool KeyboardDlg::TrayAvailable() const { return m_trayAvailable ? m_trayAvailable() : TrayIcon::Available(); }
 
 // Removes the icon and ends the program with code 0. The window is
 // destroyed once the handler that asked for it has returned (it may run
@@ -53,19 +65,15 @@ void KeyboardDlg::OnTrayEvent(unsigned event)
 
 void KeyboardDlg::ShowTrayMenu()
 {
-    QMenu menu;
-    QAction* options = menu.addAction(GetText(10));
-    QAction* exit = menu.addAction(GetText(11));
-    // On the simulated keyboard: the window that shows its LEDs.
-    QAction* virtualKeyboard = nullptr;
-    if (m_device.Simulation()) {
-        menu.addSeparator();
-        virtualKeyboard = menu.addAction(u"Virtual keyboard"_qs);
+    // On the simulated keyboard it also offers the window that shows its LEDs.
+    TrayMenu menu(m_device.Simulation() != nullptr);
+    switch (menu.Exec(QCursor::pos())) {
+    case TrayMenu::Choice::kOpen: ShowAndRaise(); break;
+    case TrayMenu::Choice::kCloseOptions: SendMessageW(WM_COMMAND, MainMessage::kTrayCloseOptions, 0); break;
+    case TrayMenu::Choice::kVirtualKeyboard: VirtualKeyboardDlg::Open(m_device, this); break;
+    case TrayMenu::Choice::kExit: SendMessageW(WM_COMMAND, MainMessage::kTrayExit, 0); break;
+    case TrayMenu::Choice::kNone: break;
     }
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == options) SendMessageW(WM_COMMAND, MainMessage::kTrayCloseOptions, 0);
-    else if (chosen == exit) SendMessageW(WM_COMMAND, MainMessage::kTrayExit, 0);
-    else if (chosen && chosen == virtualKeyboard) VirtualKeyboardDlg::Open(m_device);
 }
 
 void KeyboardDlg::CheckFirmwareVersion()

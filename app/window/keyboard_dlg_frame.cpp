@@ -17,6 +17,7 @@
 #include "oxa/controls/tab_layout.h"
 #include "oxa/controls/text.h"
 #include "oxa/core/area.h"
+#include "oxa/core/font_collection.h"
 #include "oxa/keyboard/battery_ctrl.h"
 #include "oxa/keyboard/device_ctrl.h"
 #include "oxa/keyboard/device_list.h"
@@ -29,6 +30,12 @@ namespace {
 constexpr ARGB kWhite = 0xFFFFFFFFu;
 constexpr ARGB kGrey = 0xFFB4B4B4u;
 constexpr ARGB kTabText = 0xFFADADADu;
+
+// Tooltip texts of "KB.DIALOG".
+constexpr int kWebsiteTip = 1248;
+constexpr int kConnectionTips[3] = {1249, 1250, 1251};  // cable, Bluetooth, receiver
+constexpr int kBatteryTip = 1252;                       // "%1" for the level
+constexpr int kModeChipWidth = 46;  // the pill at the left of the connection pictures
 
 // Where the keyboard picture sits on the home page: the band between the
 // no-keyboard text and the device list.
@@ -111,8 +118,7 @@ void KeyboardDlg::CreateFrame(CRect client)
     }
     m_modePicture = static_cast<MPicture*>(CreateControl(u"MPicture"_qs, kModePicture, CRect(), CString()));
     m_modePicture->SetImage(u"icon/usb_mode.png"_qs, 1);
-    m_modePicture->SetRresponse(0);
-    m_modePicture->SetVisible(0);
+    m_modePicture->SetVisible(0);  // answers the mouse for its tooltip
 
     for (int position = 0; position < Pages::kCount; ++position) {
         const unsigned id = Pages::At(position).container;
@@ -131,7 +137,21 @@ void KeyboardDlg::CreateFrame(CRect client)
     for (int position = 0; position < Pages::kCount; ++position)
         m_tabs->InsertItem(unsigned(position), CString(), QString::fromUtf16(Pages::At(position).tabIcon),
                            m_containers[size_t(position)], 4);
+    m_tabs->SetTabTooltip(1);
     m_tabs->SetSelectItem(0);
+    SetFrameTooltips();
+}
+
+void KeyboardDlg::SetFrameTooltips()
+{
+    if (m_tabs)
+        for (int position = 0; position < Pages::kCount && position < m_tabs->GetItemCount(); ++position)
+            m_tabs->SetItemTooltip(position, GetText(Pages::At(position).titleText));
+    if (MControl* website = GetControl(MainId::kWebsite)) website->SetTooltip(GetText(kWebsiteTip));
+    if (m_modePicture)
+        m_modePicture->SetTooltip(m_connectMode >= 0 && m_connectMode <= 2 ? GetText(kConnectionTips[m_connectMode])
+                                                                           : CString());
+    if (m_battery) m_battery->SetTooltipFormat(GetText(kBatteryTip));
 }
 
 void KeyboardDlg::CreateHomePage(CRect client)
@@ -198,7 +218,10 @@ void KeyboardDlg::UISize(CRect client)
     place(kMinimise, CRect(w - 100, 10, w - 70, 40));
     place(kWebsite, CRect(w - 150, 10, w - 120, 40));
     place(kBattery, CRect(w - 280, 12, w - 201, 40));
-    place(kModePicture, CRect(w - 200, 12, w - 121, 40));
+    // The connection chip answers the mouse for its tooltip: its place ends
+    // where its pill does, short of the website button that covers the
+    // right part of the picture.
+    place(kModePicture, CRect(w - 200, 12, w - 200 + kModeChipWidth, 40));
     for (MTabLayout* container : m_containers)
         if (container) container->SetRect(CRect(60, 60, w - 1, h - 1));
     if (m_tabs) {
@@ -217,11 +240,11 @@ void KeyboardDlg::UISize(CRect client)
 void KeyboardDlg::PlacePageTitle()
 {
     if (!m_pageTitle || !m_pageIcon) return;
-    // The title starts after the logo; the page icon stands at its own place
-    // after a short title and follows a longer one. Both stay clear of the
-    // keyboard's name in the middle and of the battery and connection
-    // pictures; a title with no room left for it is elided.
-    constexpr int kGap = 12, kIconSize = 36, kIconLeft = 320;
+    // The title starts after the logo and the page icon stands right beside
+    // it. Both stay clear of the keyboard's name in the middle and of the
+    // battery and connection pictures; a title with no room left for it is
+    // elided.
+    constexpr int kGap = 12, kIconSize = 36;
     const int titleLeft = (m_logo ? m_logo->GetRect().right : 10) + 20;
     int limit = std::numeric_limits<int>::max() / 2;
     if (m_caption) {
@@ -234,12 +257,13 @@ void KeyboardDlg::PlacePageTitle()
     limit -= kGap;
 
     const CString title = m_pageTitle->GetTitle();
-    const QFontMetrics metrics(m_pageTitle->GetGDIFont());
+    // Measured in the face it is drawn with (Chinese titles in the regular weight).
+    const QFontMetrics metrics(FontForText(m_pageTitle->GetGDIFont(), title));
     // The ink may reach past the advance (a slanted or overhanging last glyph).
     const int textWidth = std::max(metrics.horizontalAdvance(title), metrics.boundingRect(title).right() + 1);
     const int titleWidth = std::clamp(textWidth, 0, std::max(0, limit - kIconSize - kGap - titleLeft));
     m_pageTitle->SetRect(CRect(titleLeft, 10, titleLeft + titleWidth, 40));
-    const int iconLeft = std::max(kIconLeft, titleLeft + titleWidth + kGap);
+    const int iconLeft = titleLeft + titleWidth + kGap;
     m_pageIcon->SetRect(CRect(iconLeft, 7, iconLeft + kIconSize, 7 + kIconSize));
 }
 

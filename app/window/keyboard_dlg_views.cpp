@@ -148,6 +148,7 @@ void KeyboardDlg::ApplyModeControls(int connectMode)
     m_connectMode = connectMode;
     static const char16_t* pictures[] = {u"icon/usb_mode.png", u"icon/bt_mode.png", u"icon/24g_mode.png"};
     if (m_modePicture) m_modePicture->SetImage(QString::fromUtf16(pictures[connectMode]), 1);
+    SetFrameTooltips();  // the connection chip names the mode
     if (m_battery) m_battery->SetVisible(connectMode == 0 ? 0 : 1);
     if (m_devicePicture) m_devicePicture->SetEnabled(connectMode == 1 ? 0 : 1);
     for (auto& page : m_pages) page->OnConnectMode(connectMode);

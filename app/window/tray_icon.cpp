@@ -2,7 +2,9 @@
 
 #include <QIcon>
 #include <QImageReader>
+#include <QPalette>
 #include <QSystemTrayIcon>
+#include <QToolTip>
 
 TrayIcon::TrayIcon() = default;
 
@@ -16,6 +18,13 @@ bool TrayIcon::Add(const CString& iconFile, const CString& tip, std::function<vo
     const QIcon icon(iconFile);
     if (icon.isNull() || icon.availableSizes().isEmpty()) return false;
     m_icon = std::make_unique<QSystemTrayIcon>(icon);
+    // Where Qt draws the icon's tooltip itself (an XEmbed notification
+    // area), it takes the program's dark look; a desktop that draws it (a
+    // status-notifier host) keeps its own.
+    QPalette tips = QToolTip::palette();
+    tips.setColor(QPalette::ToolTipBase, QColor(0x2E, 0x30, 0x36));
+    tips.setColor(QPalette::ToolTipText, QColor(0xE6, 0xE6, 0xE6));
+    QToolTip::setPalette(tips);
     m_icon->setToolTip(tip);
     QObject::connect(m_icon.get(), &QSystemTrayIcon::activated, m_icon.get(),
                      [onEvent](QSystemTrayIcon::ActivationReason reason) {

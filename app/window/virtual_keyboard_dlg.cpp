@@ -2,11 +2,18 @@
 
 #include <memory>
 
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWindow>
+
 #include "app/device_link_side.h"
+#include "app/shell/language_texts.h"
 #include "app/window/control_setup.h"
 #include "app/window/virtual_keyboard_view.h"
+#include "app/window/window_placement.h"
 #include "oxa/controls/image_button.h"
 #include "oxa/controls/text.h"
+#include "oxa/core/native_window.h"
 
 using namespace OXA;
 
@@ -35,7 +42,7 @@ VirtualKeyboardDlg::~VirtualKeyboardDlg()
     if (!m_closed && GetSafeHwnd()) DestroyWindow();
 }
 
-VirtualKeyboardDlg* VirtualKeyboardDlg::Open(DeviceLinkSide& side)
+VirtualKeyboardDlg* VirtualKeyboardDlg::Open(DeviceLinkSide& side, MWindow* beside)
 {
     if (!side.Simulation()) return nullptr;
     std::unique_ptr<VirtualKeyboardDlg>& instance = Instance();
@@ -46,8 +53,8 @@ VirtualKeyboardDlg* VirtualKeyboardDlg::Open(DeviceLinkSide& side)
     }
     instance.reset();
     auto dialog = std::make_unique<VirtualKeyboardDlg>(side);
-    if (!dialog->Create(nullptr, u"Virtual keyboard"_qs, kStyle, 0, CRect(0, 0, kWidth, kHeight))) return nullptr;
-    dialog->CenterWindow();
+    if (!dialog->Create(nullptr, GetText(kTitleText), kStyle, 0, CRect(0, 0, kWidth, kHeight))) return nullptr;
+    dialog->PlaceBeside(beside);
     dialog->ShowWindow(SW_SHOW);
     instance = std::move(dialog);
     return instance.get();
@@ -66,10 +73,26 @@ void VirtualKeyboardDlg::CloseOpen()
     instance.reset();
 }
 
+// Beside the main window where there is room, so that it does not hide the
+// controls it is watched with; inside the screen's available area always.
+void VirtualKeyboardDlg::PlaceBeside(MWindow* beside)
+{
+    QWindow* own = GetSafeHwnd();
+    QWindow* main = beside ? static_cast<QWindow*>(beside->GetSafeHwnd()) : nullptr;
+    const QScreen* screen = main && main->screen() ? main->screen() : QGuiApplication::primaryScreen();
+    if (!own || !main || !main->isVisible() || (main->windowStates() & Qt::WindowMinimized) || !screen) {
+        CenterWindow();
+        return;
+    }
+    own->setFramePosition(::PlaceBeside(main->frameGeometry(), own->frameGeometry().size(), screen->availableGeometry()));
+}
+
 CRect VirtualKeyboardDlg::KeyRect(int keyCode)
 {
     return m_view ? m_view->KeyRect(keyCode) : CRect();
 }
+
+QString VirtualKeyboardDlg::StateText() { return m_view ? m_view->CurrentStateText() : QString(); }
 
 int VirtualKeyboardDlg::OnInitDialog()
 {
@@ -85,7 +108,7 @@ void VirtualKeyboardDlg::InitUI(CRect client)
     const int r = client.right;
 
     auto* title = static_cast<MText*>(
-        CreateControl(u"MText"_qs, kTitleId, CRect(20, 0, r - 60, kHeaderHeight), u"Virtual keyboard"_qs));
+        CreateControl(u"MText"_qs, kTitleId, CRect(20, 0, r - 60, kHeaderHeight), GetText(kTitleText)));
     if (title) {
         title->SetTextColor(0xFFE6E8EEu);
         title->SetAlignment(0, 1);

@@ -3,9 +3,9 @@
 // Only the simulated keyboard can be watched, so the window opens only with
 // the simulator. One window at a time; opening again brings it forward.
 //
-// Entry points (UI thread): VirtualKeyboardDlg::Open(side) from a menu or
-// the command line, VirtualKeyboardDlg::CloseOpen() before the device side
-// goes away.
+// Entry points (UI thread): VirtualKeyboardDlg::Open(side, mainWindow) from
+// a menu or the command line, VirtualKeyboardDlg::CloseOpen() before the
+// device side goes away. It opens beside the main window, inside the screen.
 #include "oxa/core/dialog.h"
 
 class DeviceLinkSide;
@@ -19,9 +19,12 @@ public:
     // About 30 repaints a second.
     static constexpr unsigned kFrameMs = 33;
 
-    // Opens the window, or shows and raises the open one. Null on real
-    // hardware (no simulator) or when the window cannot be created.
-    static VirtualKeyboardDlg* Open(DeviceLinkSide& side);
+    // Opens the window beside `beside` (when given and shown), or shows and
+    // raises the open one. Null on real hardware (no simulator) or when the
+    // window cannot be created.
+    static VirtualKeyboardDlg* Open(DeviceLinkSide& side, OXA::MWindow* beside = nullptr);
+    // Its title: a language text.
+    static constexpr int kTitleText = 1245;
     // The open window; null when none is open.
     static VirtualKeyboardDlg* Current();
     // Closes and frees the open window.
@@ -32,6 +35,8 @@ public:
 
     // Where a key of the keyboard shown is drawn (client coordinates).
     OXA::CRect KeyRect(int keyCode);
+    // The status line's words for the keyboard shown.
+    QString StateText();
 
     int OnInitDialog() override;
     void InitUI(OXA::CRect client) override;
@@ -39,6 +44,8 @@ public:
     void PostNcDestroy() override;
 
 private:
+    void PlaceBeside(OXA::MWindow* beside);
+
     DeviceLinkSide& m_side;
     VirtualKeyboardView* m_view = nullptr;  // owned by the paint manager
     bool m_closed = false;

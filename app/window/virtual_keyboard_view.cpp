@@ -33,14 +33,15 @@ QColor CapColour(int r, int g, int b)
     return QColor(r, g, b);
 }
 
-QString ConnectionName(int mode)
-{
-    switch (mode) {
-    case 0: return u"cable"_qs;
-    case 1: return u"Bluetooth"_qs;
-    default: return u"2.4 GHz receiver"_qs;
-    }
-}
+// State words of the status line: texts of "KB.DIALOG".
+constexpr int kConnectionTexts[3] = {1249, 1250, 1251};  // cable, Bluetooth, 2.4 GHz receiver
+constexpr int kUnpluggedText = 1253;
+constexpr int kSwitchedOffText = 1254;
+constexpr int kPerKeyColoursText = 54;  // the custom lighting page's title
+constexpr int kLiveColoursText = 55;    // the real-time lighting page's title
+constexpr int kEffectText = 84;
+
+QString ConnectionName(int mode) { return GetText(kConnectionTexts[std::clamp(mode, 0, 2)]); }
 
 // The keyboard has power: a cable or Bluetooth connection, or the receiver
 // with the keyboard behind it switched on.
@@ -201,25 +202,31 @@ CRect VirtualKeyboardView::KeyRect(int keyCode)
     return CRect();
 }
 
+QString VirtualKeyboardView::CurrentStateText()
+{
+    Prepare();
+    SimBackend* sim = m_side.Simulation();
+    return StateText(sim ? sim->Status(sim->FindKeyboard(m_deviceType)) : SimKeyboardStatus{});
+}
+
 QString VirtualKeyboardView::StateText(const SimKeyboardStatus& status) const
 {
-    if (!status.exists) return u"not simulated"_qs;
+    // A keyboard the simulator does not model is as good as unplugged.
+    if (!status.exists) return GetText(kUnpluggedText);
     QStringList plugged;
     for (int mode = 0; mode < 3; ++mode)
         if (status.plugged[mode]) plugged << ConnectionName(mode);
-    if (plugged.isEmpty()) return u"unplugged"_qs;
-    if (!IsLit(status)) return u"switched off"_qs;
+    if (plugged.isEmpty()) return GetText(kUnpluggedText);
+    if (!IsLit(status)) return GetText(kSwitchedOffText);
     QString effect;
     if (status.liveFrame) {
-        effect = u"live colours"_qs;
+        effect = GetText(kLiveColoursText);
     } else if (status.lightMode == 0x80) {
-        effect = u"per-key colours"_qs;
+        effect = GetText(kPerKeyColoursText);
     } else if (status.lightMode >= 0 && status.lightMode <= 19) {
         effect = GetText(status.lightMode == 0 ? 540 : 520 + status.lightMode);
-        if (effect.isEmpty()) effect = u"effect %1"_qs.arg(status.lightMode);
-    } else {
-        effect = u"effect %1"_qs.arg(status.lightMode);
     }
+    if (effect.isEmpty()) effect = GetText(kEffectText) + u' ' + QString::number(status.lightMode);
     return plugged.join(u" + "_qs) + u"  \u00B7  "_qs + effect;
 }
 
@@ -274,8 +281,7 @@ void VirtualKeyboardView::DrawControl(HDC& hdc, CRect)
     font.setPixelSize(13);
     p.setFont(font);
     p.setPen(kStatusText);
-    const QString name = m_name.isEmpty() ? u"no keyboard"_qs : m_name;
-    p.drawText(m_statusRect, Qt::AlignLeft | Qt::AlignVCenter, name);
+    p.drawText(m_statusRect, Qt::AlignLeft | Qt::AlignVCenter, m_name);
     p.setPen(lit ? kStatusText : QColor(0xE0, 0x8A, 0x50));
     p.drawText(m_statusRect, Qt::AlignRight | Qt::AlignVCenter, StateText(status));
     if (!lit && !m_body.isEmpty()) {

@@ -26,6 +26,9 @@ public:
     // Where a key of the keyboard shown is drawn, in window coordinates;
     // empty when that keyboard has no such key.
     OXA::CRect KeyRect(int keyCode);
+    // What the status line says of the keyboard shown: its connections and
+    // effect, or why it is dark (language texts).
+    QString CurrentStateText();
 
 private:
     struct ShownKey {

@@ -78,6 +78,15 @@ void MTabCtrl::SetItemText(int index, const CString& text)
     RefreshItems();
 }
 
+void MTabCtrl::SetItemTooltip(int index, const CString& text)
+{
+    if (!Valid(index))
+        return;
+    m_items[index].tooltip = text;
+    if (index == m_hover && m_manager && m_manager->GetTooltipOwner() == this)
+        ShowHoverTooltip();
+}
+
 void MTabCtrl::SetItemVisible(int index, int visible)
 {
     if (!Valid(index))
@@ -276,8 +285,11 @@ void MTabCtrl::ShowHoverTooltip()
 {
     if (!m_tooltips || !m_manager)
         return;
-    if (Valid(m_hover) && !m_items[m_hover].title.isEmpty())
-        SetTooltip(m_items[m_hover].title, m_items[m_hover].rect);
+    const CString text = !Valid(m_hover)                       ? CString()
+                         : !m_items[m_hover].tooltip.isEmpty() ? m_items[m_hover].tooltip
+                                                               : m_items[m_hover].title;
+    if (!text.isEmpty())
+        SetTooltip(text, m_items[m_hover].rect);
     else if (m_manager->GetTooltipOwner() == this)
         ClearTooltip();
 }

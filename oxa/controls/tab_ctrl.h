@@ -5,7 +5,8 @@
 // tab's small button sends code 9 (index) instead. With the change
 // animation on, the selected tab's highlight slides from the previous tab
 // to the new one on a 30 ms control timer; with tab tooltips on, a hovered
-// tab shows its title as a tooltip.
+// tab shows its tooltip text, else its title, as a tooltip (tabs drawn as
+// icons alone have a tooltip and no title).
 #include <vector>
 
 #include "oxa/core/control_font.h"
@@ -21,6 +22,7 @@ struct TabItemInfo {
     int frameHeight = 0;
     int frames = 3;
     CString title;
+    CString tooltip;  // shown instead of the title when set
     unsigned id = 0;
     MControl* page = nullptr;
     int width = 0;   // 0: the strip's default
@@ -44,6 +46,7 @@ public:
     TabItemInfo* GetItemInfo(int index);
     unsigned GetItemID(int index) const;
     void SetItemText(int index, const CString& text);
+    void SetItemTooltip(int index, const CString& text);
     void SetItemVisible(int index, int visible);
     int GetItemVisible(int index) const;
     void SetItemWidth(int index, int normal, int reserved = 0);

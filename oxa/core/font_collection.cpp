@@ -139,4 +139,26 @@ QFont MakeFont(const FontFamily* family, int pixelSize, int style)
     return font;
 }
 
+bool HasCjkText(const CString& text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        // Surrogates: the supplementary ideograph planes.
+        if ((u >= 0x2E80 && u <= 0x9FFF) || (u >= 0xAC00 && u <= 0xD7AF) || (u >= 0xF900 && u <= 0xFAFF) ||
+            (u >= 0xFF00 && u <= 0xFFEF) || (u >= 0xD840 && u <= 0xD87F))
+            return true;
+    }
+    return false;
+}
+
+QFont FontForText(const QFont& font, const CString& text)
+{
+    const int weight = font.weight();
+    if (weight <= QFont::Normal || weight >= QFont::Bold || !HasCjkText(text))
+        return font;
+    QFont regular = font;
+    regular.setWeight(QFont::Normal);
+    return regular;
+}
+
 }  // namespace OXA

@@ -48,6 +48,14 @@ private:
 // A QFont of the given family, pixel size and style bits (1 bold, 2 italic,
 // 4 underline); the default family when family is null.
 OXA_API QFont MakeFont(const FontFamily* family, int pixelSize, int style);
+// The font to draw `text` with. A weight between regular and bold (the
+// library's Semibold face) draws text with Chinese, Japanese or Korean
+// characters in the regular weight: those scripts come from a fallback
+// family that usually has only regular and bold faces, and the nearest to
+// semibold, bold, looks far heavier than the Latin semibold beside it.
+OXA_API QFont FontForText(const QFont& font, const CString& text);
+// Whether the text holds Chinese, Japanese or Korean characters.
+OXA_API bool HasCjkText(const CString& text);
 // Registers a font file with the font system once per process; returns the
 // first family it holds (empty family on failure).
 OXA_API FontFamily RegisterFontFile(const CString& file);

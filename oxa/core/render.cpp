@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "oxa/core/font_collection.h"
 #include "oxa/core/library_resources.h"
 #include "oxa/core/slice_cache.h"
 #include "oxa/core/text_layout_cache.h"
@@ -211,8 +212,9 @@ void MRender::DrawRoundRectange(QPainter& g, float x, float y, float w, float h,
     g.restore();
 }
 
-CSize MRender::GetTextBounds(const QFont& font, const CString& text)
+CSize MRender::GetTextBounds(const QFont& asked, const CString& text)
 {
+    const QFont font = FontForText(asked, text);
     QPainterPath path;
     path.addText(0, 0, font, text);
     const int width = int(std::ceil(path.boundingRect().width()));
@@ -266,9 +268,10 @@ void MRender::DrawGradient(QPainter& g, CRect rect, ARGB from, ARGB to, bool ver
     g.fillRect(rect.ToQRect(), grad);
 }
 
-int MRender::DrawTextW(QPainter& g, CRect& rect, const CString& text, COLORREF color, const QFont& font,
+int MRender::DrawTextW(QPainter& g, CRect& rect, const CString& text, COLORREF color, const QFont& asked,
                        unsigned format)
 {
+    const QFont font = FontForText(asked, text);
     int flags = 0;
     flags |= (format & DT_CENTER) ? Qt::AlignHCenter : (format & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
     if (format & DT_SINGLELINE)
@@ -299,11 +302,12 @@ int MRender::DrawTextW(QPainter& g, CRect& rect, const CString& text, COLORREF c
     return fm.height();
 }
 
-void MRender::DrawText(QPainter& g, CRect rect, const CString& text, ARGB color, const QFont& font, unsigned h,
+void MRender::DrawText(QPainter& g, CRect rect, const CString& text, ARGB color, const QFont& asked, unsigned h,
                        unsigned v, bool wrap)
 {
     if (text.isEmpty() || rect.IsRectEmpty() || ArgbAlpha(color) == 0)
         return;
+    const QFont font = FontForText(asked, text);
     int flags = h == 1 ? Qt::AlignHCenter : h == 2 ? Qt::AlignRight : Qt::AlignLeft;
     flags |= v == 4 ? Qt::AlignVCenter : v == 8 ? Qt::AlignBottom : Qt::AlignTop;
     flags |= wrap ? Qt::TextWordWrap : Qt::TextSingleLine;

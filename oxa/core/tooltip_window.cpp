@@ -14,6 +14,10 @@ namespace {
 constexpr int kMaxWidth = 256;
 constexpr int kDelayMs = 500;
 QFont TipFont() { return MakeFont(nullptr, 12, 0); }
+// The dark skin: panel, a border in the accent colour, light text.
+const QColor kBack(0x2E, 0x30, 0x36);
+const QColor kBorder(0xEE, 0x6E, 0x01);
+const QColor kText(0xE6, 0xE6, 0xE6);
 }  // namespace
 
 TooltipWindow::TooltipWindow(QWindow* owner) : QWindow(), m_owner(owner)
@@ -51,26 +55,51 @@ void TooltipWindow::RelayMove()
         m_delay.start(kDelayMs, this);
 }
 
-void TooltipWindow::Render()
+QImage TooltipWindow::Picture(const CString& text)
 {
     const QFont font = TipFont();
     const QFontMetrics fm(font);
-    const QRect textRect = fm.boundingRect(QRect(0, 0, kMaxWidth - 8, 10000), Qt::TextWordWrap, m_text);
-    resize(textRect.width() + 8, textRect.height() + 6);
-    setPosition(QCursor::pos() + QPoint(12, 20));
+    const QRect textRect = fm.boundingRect(QRect(0, 0, kMaxWidth - 12, 10000), Qt::TextWordWrap, text);
+    QImage image(textRect.width() + 12, textRect.height() + 8, QImage::Format_ARGB32_Premultiplied);
+    const QRect all = image.rect();
+    QPainter p(&image);
+    p.fillRect(all, kBack);
+    p.setPen(kBorder);
+    p.drawRect(all.adjusted(0, 0, -1, -1));
+    p.setFont(font);
+    p.setPen(kText);
+    p.drawText(all.adjusted(6, 4, -6, -4), Qt::TextWordWrap, text);
+    return image;
+}
+
+void TooltipWindow::Render()
+{
+    // Sized and placed once per showing; the window system's expose events
+    // only repaint (moving or resizing here again would expose the window
+    // anew, and on some platforms that never ends).
+    m_picture = Picture(m_text);
+    if (size() != m_picture.size())
+        resize(m_picture.size());
+    const QPoint at = QCursor::pos() + QPoint(12, 20);
+    if (position() != at)
+        setPosition(at);
+    Paint();
+}
+
+void TooltipWindow::Paint()
+{
+    if (m_picture.isNull())
+        return;
     if (!m_store)
         m_store = std::make_unique<QBackingStore>(this);
-    m_store->resize(size());
-    const QRect all(QPoint(0, 0), size());
+    if (m_store->size() != m_picture.size())
+        m_store->resize(m_picture.size());
+    const QRect all(QPoint(0, 0), m_picture.size());
     m_store->beginPaint(all);
     if (QPaintDevice* dev = m_store->paintDevice()) {
         QPainter p(dev);
-        p.fillRect(all, QColor(0xF5, 0xF5, 0xF5));
-        p.setPen(QColor(0x80, 0x80, 0x80));
-        p.drawRect(all.adjusted(0, 0, -1, -1));
-        p.setFont(font);
-        p.setPen(QColor(0x05, 0x05, 0x05));
-        p.drawText(all.adjusted(4, 3, -4, -3), Qt::TextWordWrap, m_text);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.drawImage(0, 0, m_picture);
     }
     m_store->endPaint();
     m_store->flush(all);
@@ -87,7 +116,7 @@ bool TooltipWindow::event(QEvent* e)
         return true;
     }
     if (e->type() == QEvent::Expose && isExposed() && m_active) {
-        Render();
+        Paint();
         return true;
     }
     return QWindow::event(e);

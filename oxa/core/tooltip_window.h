@@ -1,7 +1,9 @@
 #pragma once
-// The tooltip of a window: a small borderless window with the text on a
-// light background (at most 256 pixels wide), shown when the mouse rests.
+// The tooltip of a window: a small borderless window with the text on the
+// skin's dark panel colour (at most 256 pixels wide), shown when the mouse
+// rests.
 #include <QBasicTimer>
+#include <QImage>
 #include <QWindow>
 #include <memory>
 
@@ -24,18 +26,24 @@ public:
     CString Text() const { return m_text; }
     // Restarts the resting delay (the mouse moved).
     void RelayMove();
+    // What the tooltip shows for a text, at its own size.
+    static QImage Picture(const CString& text);
 
 protected:
     bool event(QEvent* e) override;
 
 private:
+    // Makes the picture, sizes and places the window, paints.
     void Render();
+    // Paints the picture made by Render.
+    void Paint();
 
     QWindow* m_owner;
     CString m_text;
     bool m_active = false;
     QBasicTimer m_delay;
     std::unique_ptr<QBackingStore> m_store;
+    QImage m_picture;
 };
 
 }  // namespace OXA

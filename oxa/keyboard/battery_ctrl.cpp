@@ -44,6 +44,15 @@ int BatteryCtrl::SetBatteryIcon(const CString& levelPicture, const CString& char
 {
     m_levelPicture = Load(levelPicture, 1);
     m_chargingPicture = Load(chargingPicture, 1);
+    // The warning fill is the level picture's shape in the warning colour,
+    // made once.
+    m_warningLevel = QImage();
+    if (m_levelPicture.image) {
+        m_warningLevel = m_levelPicture.image->convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QPainter p(&m_warningLevel);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(m_warningLevel.rect(), QColor::fromRgba(kWarningColor));
+    }
     return 1;
 }
 
@@ -71,6 +80,16 @@ int BatteryCtrl::IsCharging() const
     return m_charging;
 }
 
+void BatteryCtrl::SetTooltipFormat(const CString& format)
+{
+    m_tooltipFormat = format;
+    m_tooltipLevel = -1;
+    if (format.isEmpty())
+        SetTooltip(CString());
+    else
+        SetTooltip(format.arg(std::clamp(GetBatteryLevel(), 0, 100)));
+}
+
 void BatteryCtrl::DrawControl(HDC& hdc, CRect)
 {
     const int w = m_rect.Width(), h = m_rect.Height();
@@ -81,6 +100,12 @@ void BatteryCtrl::DrawControl(HDC& hdc, CRect)
         std::lock_guard<std::mutex> lock(m_infoLock);
         level = m_level;
         charging = m_charging;
+    }
+    // The tooltip names the level drawn (set here, on the window's thread).
+    const int named = std::clamp(level, 0, 100);
+    if (!m_tooltipFormat.isEmpty() && named != m_tooltipLevel) {
+        m_tooltipLevel = named;
+        SetTooltip(m_tooltipFormat.arg(named));
     }
     // Rendered on every paint: the level may have changed on another thread.
     UpdateMemDC(hdc, w, h);
@@ -93,9 +118,14 @@ void BatteryCtrl::DrawControl(HDC& hdc, CRect)
         if (m_levelPicture.image) {
             // A level outside 0..100 (a misreport) never draws past the picture.
             const int shown = std::clamp(charging ? kChargingLevel : level, 0, 100);
-            const int fill = shown * m_levelPicture.width / 100;
+            int fill = shown * m_levelPicture.width / 100;
+            const bool warning = !charging && level < kWarningLevel && !m_warningLevel.isNull();
+            // A low level keeps a visible sliver of the warning colour.
+            if (warning && shown > 0)
+                fill = std::max(fill, std::min(3, m_levelPicture.width));
             if (fill > 0)
-                p.drawImage(QPoint(0, 0), *m_levelPicture.image, QRect(0, 0, fill, m_levelPicture.height));
+                p.drawImage(QPoint(0, 0), warning ? m_warningLevel : *m_levelPicture.image,
+                            QRect(0, 0, fill, m_levelPicture.height));
         }
         if (charging && m_chargingPicture.image) {
             const int y = int((h - m_chargingPicture.height) * 0.5);

@@ -259,30 +259,62 @@ void Fields()
     Put(h, u"img_scroll_h.png"_qs);
 }
 
+// The macro symbol: a recorded sequence (three lines of decreasing length)
+// and the play mark that runs it, drawn in a square `r` of any size.
+void MacroSymbol(QPainter& p, const QRectF& r, const QColor& colour)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal u = r.width() / 60.0;  // drawn on a 60-pixel grid
+    const QPointF o = r.topLeft();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const qreal lengths[] = {20, 15, 10};
+    for (int i = 0; i < 3; ++i)
+        p.drawRoundedRect(QRectF(o.x() + 14 * u, o.y() + (20 + 9 * i) * u, lengths[i] * u, 4 * u), 2 * u, 2 * u);
+    const QPointF play[] = {{o.x() + 34 * u, o.y() + 26 * u}, {o.x() + 47 * u, o.y() + 34 * u},
+                            {o.x() + 34 * u, o.y() + 42 * u}};
+    p.setPen(QPen(colour, 2.5 * u, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolygon(play, 3);
+    p.restore();
+}
+
 void Icons()
 {
+    // An empty glyph: the page's symbol is drawn (no font has a fitting one).
     const struct {
         const char16_t* name;
         const char16_t* glyph;
     } pages[] = {
-        {u"home", u"\u2302"},        {u"customkey", u"\u2328"}, {u"macro", u"M"},     {u"light", u"\u2600"},
+        {u"home", u"\u2302"},        {u"customkey", u"\u2328"}, {u"macro", u""},      {u"light", u"\u2600"},
         {u"tft", u"\u25A3"},         {u"userlight", u"\u25C9"}, {u"customlight", u"\u2726"},
         {u"music", u"\u266B"},       {u"config", u"\u2699"},
     };
     for (const auto& pg : pages) {
         const QString glyph = QString::fromUtf16(pg.glyph);
+        const auto symbol = [&glyph](QPainter& p, const QRectF& r, const QColor& colour, qreal size) {
+            if (glyph.isEmpty())
+                MacroSymbol(p, r, colour);
+            else
+                Glyph(p, r, glyph, colour, size);
+        };
         Put(Strip(60, 60, 4,
                   [&](QPainter& p, const QRectF& r, int s) {
                       if (s == 1 || s == 2)
                           Plate(p, r.adjusted(4, 4, -4, -4), 10, s == 2 ? QColor(0xEE, 0x6E, 0x01, 60) : QColor(255, 255, 255, 20));
                       if (s == 2)
                           p.fillRect(QRectF(r.left(), r.top() + 14, 3, 32), kAccent);
-                      Glyph(p, r, glyph, s == 3 ? kTextDim : (s == 0 ? kText : kAccent), 28);
+                      symbol(p, r, s == 3 ? kTextDim : (s == 0 ? kText : kAccent), 28);
                   }),
             u"icon/tab_"_qs + QString::fromUtf16(pg.name) + u".png"_qs);
         const QString page = QString::fromUtf16(pg.name);
-        if (page != u"home" && page != u"customkey")
-            Put(Icon(36, glyph, kAccent), u"icon/icon_"_qs + page + u".png"_qs);
+        if (page != u"home" && page != u"customkey") {
+            QImage icon = Canvas(36, 36);
+            QPainter p(&icon);
+            symbol(p, QRectF(0, 0, 36, 36), kAccent, 36 * 0.62);
+            p.end();
+            Put(icon, u"icon/icon_"_qs + page + u".png"_qs);
+        }
     }
     Put(Icon(36, u"\u2328"_qs, kAccent), u"icon/icon_keyboard.png"_qs);
     Put(Icon(36, u"\u2328"_qs, kAccent), u"logo/icon_keyboard.png"_qs);

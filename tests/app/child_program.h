@@ -1,5 +1,6 @@
 #pragma once
-// A program started by a test, its standard error collected in a file.
+// A program started by a test, its standard output and error collected in
+// files.
 //
 // Started with posix_spawn rather than QProcess: QProcess starts children
 // that share this process's memory until they exec, which ThreadSanitizer
@@ -48,10 +49,11 @@ public:
         envp.push_back(nullptr);
 
         const QByteArray errPath = QFile::encodeName(ErrorPath());
+        const QByteArray outPath = QFile::encodeName(OutputPath());
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 1, outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         posix_spawn_file_actions_addopen(&actions, 2, errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int r = ::posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
@@ -101,8 +103,15 @@ public:
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
+    QString Output() const
+    {
+        QFile f(OutputPath());
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    }
+
 private:
     QString ErrorPath() const { return m_dir.path() + u"/stderr"_qs; }
+    QString OutputPath() const { return m_dir.path() + u"/stdout"_qs; }
 
     QTemporaryDir m_dir;
     pid_t m_pid = -1;

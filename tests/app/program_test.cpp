@@ -35,6 +35,7 @@ struct RunResult {
     bool finished = false;
     int code = -1;
     QString err;
+    QString out;
 };
 
 class ProgramTest : public ::testing::Test {
@@ -77,6 +78,7 @@ protected:
         r.finished = p.WaitForEnd(30000);
         r.code = p.ExitCode();
         r.err = p.Error();
+        r.out = p.Output();
         return r;
     }
     // One start that ends on its own as soon as it has started.
@@ -173,7 +175,7 @@ TEST_F(ProgramTest, HideAnywhereOnTheCommandLineStartsHidden)
         {{u"/HIDE"_qs, u"x-hidex"_qs}, 0},
         {{u"--simulate"_qs, u"autohide"_qs}, 0},
         {{}, 5},
-        {{u"-HIDE"_qs}, 5},
+        {{u"HIDE"_qs}, 5},  // not "hide": a word that is no option
         {{u"--simulate"_qs}, 5},
     };
     for (const Case& c : cases) {
@@ -300,6 +302,93 @@ TEST_F(ProgramTest, SimulatedKeyboardIsFoundAndFollowsItsConnections)
     program.Signal(SIGTERM);
     ASSERT_TRUE(program.WaitForEnd(5000));
     EXPECT_EQ(program.ExitCode(), 0);
+}
+
+TEST_F(ProgramTest, HelpPrintsTheOptionsAndEndsWithoutAWindow)
+{
+    for (const QString& help : {u"--help"_qs, u"-h"_qs}) {
+        SCOPED_TRACE(qPrintable(help));
+        // With --exit-after a window that opened anyway would still end.
+        const RunResult r = Run({help, u"--simulate"_qs, u"--exit-after"_qs, u"3000"_qs}, Environment());
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 0);
+        for (const char16_t* option : {u"-hide", u"--simulate[=MODEL:MODES]", u"--sim-trace FILE",
+                                       u"--virtual-keyboard", u"--screenshots DIR", u"--exit-after MS",
+                                       u"-platform NAME", u"-display DISPLAY", u"--help"})
+            EXPECT_TRUE(r.out.contains(QString::fromUtf16(option))) << qPrintable(r.out);
+        EXPECT_FALSE(r.err.contains(kRunningLine)) << qPrintable(r.err);
+    }
+}
+
+// What a mistyped command line gets: one line that says what is wrong and
+// what would be right, exit status 2, and no window. Anything containing
+// "hide" and Qt's own options are no mistake.
+TEST_F(ProgramTest, AnUnknownOptionOrSimulatedKeyboardEndsTheStartWithStatusTwo)
+{
+    struct Case {
+        QStringList args;
+        int code;
+        QStringList said;  // in the one line on standard error
+    };
+    const Case cases[] = {
+        {{u"--frobnicate"_qs}, 2, {u"--frobnicate"_qs, u"--help"_qs}},
+        {{u"-x"_qs, u"--simulate"_qs}, 2, {u"-x"_qs}},
+        {{u"-HIDE"_qs}, 2, {u"-HIDE"_qs}},  // "hide" is matched as written
+        {{u"--simulate=vn999"_qs}, 2, {u"vn999"_qs, u"101 (vn104, Varnet K104 RGB)"_qs, u"cable|usb|0"_qs}},
+        {{u"--simulate=101:cable,laser"_qs}, 2, {u"laser"_qs, u"103 (vn87, Varnet K87)"_qs, u"receiver|2.4g|2"_qs}},
+        {{u"--hide-everything"_qs}, 0, {}},
+        {{u"-platform"_qs, u"offscreen"_qs, u"-reverse"_qs}, 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(qPrintable(c.args.join(u' ')));
+        const RunResult r = RunOnce(Environment(), c.args);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, c.code) << qPrintable(r.err);
+        if (c.code == 0) {
+            EXPECT_TRUE(r.err.contains(kRunningLine)) << qPrintable(r.err);
+            continue;
+        }
+        EXPECT_FALSE(r.err.contains(kRunningLine)) << qPrintable(r.err);
+        const QStringList lines = r.err.trimmed().split(u'\n');
+        ASSERT_EQ(lines.size(), 1) << qPrintable(r.err);
+        for (const QString& part : c.said) EXPECT_TRUE(lines[0].contains(part)) << qPrintable(lines[0]);
+    }
+}
+
+// A display that is named but does not answer: one line naming it, status
+// 1, and no instance left behind that later starts would hand over to.
+TEST_F(ProgramTest, AnUnreachableDisplayIsAnErrorAndLeavesNoInstance)
+{
+    // No X server listens on a display number this high; the Wayland
+    // socket name is looked for in the test's own runtime folder.
+    const QString x = u":%1"_qs.arg(50000 + ::getpid() % 10000);
+    struct Case {
+        const char* variable;
+        QString value;
+        QString named;
+    };
+    const Case cases[] = {
+        {"DISPLAY", x, u"\""_qs + x + u"\""_qs},
+        {"WAYLAND_DISPLAY", u"wayland-gone"_qs, u"\"wayland-gone\""_qs},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        QProcessEnvironment env = Environment();
+        env.remove(u"QT_QPA_PLATFORM"_qs);  // the program chooses the platform itself
+        env.insert(QString::fromLatin1(c.variable), c.value);
+        // Before the display was checked this ran invisibly until --exit-after.
+        const RunResult r = Run({u"--simulate"_qs, u"--exit-after"_qs, u"8000"_qs}, env);
+        ASSERT_TRUE(r.finished);
+        EXPECT_EQ(r.code, 1);
+        const QStringList lines = r.err.trimmed().split(u'\n');
+        ASSERT_EQ(lines.size(), 1) << qPrintable(r.err);
+        EXPECT_TRUE(lines[0].contains(c.named)) << qPrintable(lines[0]);
+        EXPECT_FALSE(QFileInfo::exists(SocketPath()));
+    }
+    // The next start, without a display, is a start of its own.
+    const RunResult next = RunOnce(Environment());
+    EXPECT_EQ(next.code, 0);
+    EXPECT_TRUE(next.err.contains(kRunningLine)) << qPrintable(next.err);
 }
 
 TEST_F(ProgramTest, SimulatingAKeyboardTheCatalogueLacksStopsTheStart)

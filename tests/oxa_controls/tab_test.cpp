@@ -116,4 +116,26 @@ TEST_F(Tabs, TooltipsShowTheHoveredTabsTitleWhenEnabled)
     EXPECT_FALSE(pm.IsTooltipActive());
 }
 
+// Tabs drawn as icons alone carry no title: their own tooltip text names them.
+TEST_F(Tabs, AnIconTabShowsItsTooltipTextAndATitleStaysTheFallback)
+{
+    PaintManager& pm = dlg.GetPaintManager();
+    tabs->SetTabTooltip(1);
+    tabs->SetItemText(0, CString());
+    tabs->SetItemTooltip(0, u"Home"_qs);
+    tabs->SetItemTooltip(2, u"Light Modes"_qs);
+    const struct {
+        int x;
+        QString tip;
+    } cases[] = {{50, u"Home"_qs}, {150, u"1"_qs}, {250, u"Light Modes"_qs}};
+    for (const auto& c : cases) {
+        dlg.Move(c.x, 20);
+        EXPECT_EQ(pm.GetTooltipText(), c.tip) << c.x;
+    }
+    // A new text for the hovered tab shows at once (a language change).
+    tabs->SetItemTooltip(2, u"\u706F\u6548"_qs);
+    EXPECT_EQ(pm.GetTooltipText(), u"\u706F\u6548"_qs);
+    tabs->SetItemTooltip(9, u"none"_qs);  // no such tab: nothing happens
+}
+
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "oxa/core/manager.h"
 #include "oxa/core/panel.h"
+#include "oxa/core/tooltip_window.h"
 #include "oxa_test_support.h"
 
 using namespace oxatest;
@@ -123,6 +124,49 @@ TEST_F(Routing, ControlWithoutMouseResponseIsNeverActiveNorShowsItsTooltip)
     Move(110, 20);
     EXPECT_EQ(dlg.GetPaintManager().GetTooltipOwner(), talker);
     EXPECT_EQ(dlg.GetPaintManager().GetTooltipText(), u"shown"_qs);
+}
+
+// The tooltip is drawn in the library's dark look: a dark panel with light
+// text, as the windows it belongs to.
+TEST(Tooltip, IsDrawnDarkWithLightText)
+{
+    const QImage tip = TooltipWindow::Picture(u"Battery: 15%"_qs);
+    ASSERT_FALSE(tip.isNull());
+    EXPECT_GT(tip.width(), 40);
+    EXPECT_LT(tip.width(), 257);
+    EXPECT_LT(tip.pixelColor(3, tip.height() / 2).lightness(), 70);  // inside the border, before the text
+    int light = 0;
+    for (int y = 0; y < tip.height(); ++y)
+        for (int x = 0; x < tip.width(); ++x) light += tip.pixelColor(x, y).lightness() > 180;
+    EXPECT_GT(light, 20);
+}
+
+// Once shown, the tooltip stays put: the window system's expose events only
+// repaint it. (Placing it again on every expose exposed it again, a loop
+// that kept the event loop busy and starved its timers.)
+TEST_F(Routing, AShownTooltipIsExposedOnlyWhenItAppears)
+{
+    ProbeControl* talker = Top(61, CRect(100, 10, 160, 40));
+    talker->SetTooltip(u"Visit the website"_qs);
+    Move(110, 20);
+    TooltipWindow* tip = nullptr;
+    ASSERT_TRUE(SpinUntil([&] {
+        tip = dlg.GetPaintManager().GetToolTipWnd();
+        return tip && tip->isVisible();
+    }));
+    struct CountExposes : QObject {
+        int exposes = 0;
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            exposes += e->type() == QEvent::Expose;
+            return false;
+        }
+    } counter;
+    tip->installEventFilter(&counter);
+    SpinUntil([] { return false; }, 500);
+    tip->removeEventFilter(&counter);
+    EXPECT_LE(counter.exposes, 2);
+    EXPECT_TRUE(tip->isVisible());
 }
 
 TEST_F(Routing, PressOnEmptySpaceOrMuteControlMovesTheWindow)

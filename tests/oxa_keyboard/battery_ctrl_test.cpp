@@ -1,5 +1,6 @@
-// Battery: the level fill, the charging look, no repaint for unchanged
-// values and reports from another thread.
+// Battery: the level fill, the charging look, the warning look of a low
+// level, the tooltip naming the level, no repaint for unchanged values and
+// reports from another thread.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -107,6 +108,43 @@ TEST_F(Battery, TheWorkerReportsTheLevel)
     EXPECT_TRUE(dlg.RepaintPending());
     EXPECT_EQ(battery->GetBatteryLevel(), 25);
     EXPECT_EQ(FillWidth(), 10);
+}
+
+// Below 20 % the fill turns to the warning colour (a sliver even for the
+// lowest levels); charging shows no fill, so no warning either.
+TEST_F(Battery, ALowLevelShowsTheWarningColour)
+{
+    const struct {
+        int level;
+        int charging;
+        int warningPixels;  // along the second row
+        int levelPixels;
+    } cases[] = {{55, 0, 0, 22}, {20, 0, 0, 8}, {19, 0, 7, 0}, {10, 0, 4, 0}, {2, 0, 3, 0}, {0, 0, 0, 0},
+                 {10, 1, 0, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        battery->SetBatteryInfo(c.level, c.charging);
+        const QImage shot = dlg.RenderImage();
+        EXPECT_EQ(Count(shot, QRect(kX, kY + 1, 100, 1), BatteryCtrl::kWarningColor), c.warningPixels);
+        EXPECT_EQ(Count(shot, QRect(kX, kY + 1, 100, 1), kLevel), c.levelPixels);
+    }
+}
+
+TEST_F(Battery, TheTooltipNamesTheLevelShown)
+{
+    EXPECT_TRUE(battery->GetTooltip().isEmpty());
+    battery->SetTooltipFormat(u"Battery: %1%"_qs);
+    EXPECT_EQ(battery->GetTooltip(), u"Battery: 100%"_qs);
+    // Reported from the worker; the tooltip follows once it is drawn.
+    std::thread worker([this] { battery->SetBatteryInfo(15, 0); });
+    worker.join();
+    dlg.RenderImage();
+    EXPECT_EQ(battery->GetTooltip(), u"Battery: 15%"_qs);
+    battery->SetBatteryInfo(140, 0);
+    dlg.RenderImage();
+    EXPECT_EQ(battery->GetTooltip(), u"Battery: 100%"_qs);
+    battery->SetTooltipFormat(CString());
+    EXPECT_TRUE(battery->GetTooltip().isEmpty());
 }
 
 }  // namespace

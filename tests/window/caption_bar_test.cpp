@@ -1,11 +1,19 @@
 // The main window's caption bar: the page title, in every language, stays
 // clear of the page icon, the battery and connection pictures and the
-// keyboard's name; a title with no room for it is cut short before them.
+// keyboard's name; a title with no room for it is cut short before them;
+// the page icon sits beside the title; Chinese titles are not heavier than
+// English ones; tabs, website button, connection chip and battery say what
+// they are in their tooltips.
 #include <QFontMetrics>
+#include <QPainter>
 
 #include "app/window/main_window_ids.h"
 #include "app/window/page_table.h"
+#include "oxa/controls/tab_ctrl.h"
 #include "oxa/controls/text.h"
+#include "oxa/core/font_collection.h"
+#include "oxa/core/render.h"
+#include "oxa/keyboard/battery_ctrl.h"
 #include "tests/window/window_test_support.h"
 
 using namespace wintest;
@@ -18,6 +26,16 @@ constexpr int kClearance = 4;  // pixels at least between the title and a pictur
 class CaptionBarTest : public MainWindowFixture {
 protected:
     MText* Title() { return dynamic_cast<MText*>(m_window->FindControl(MainId::kPageTitle)); }
+
+    // The tooltip the window shows after the mouse came to rest at a point.
+    QString TooltipAt(QPoint pt)
+    {
+        const QPointF local(pt), global(Native()->mapToGlobal(pt));
+        QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(Native(), &move);
+        return m_window->GetPaintManager().GetTooltipText();
+    }
+    static QPoint Centre(CRect r) { return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2); }
 
     // Where the title's text is drawn: from its rect's left, as far as the
     // text's advance or ink reaches, and no further than the rect.
@@ -96,6 +114,9 @@ TEST_P(EveryPageTitle, InEveryLanguageStaysClearOfThePicturesBesideIt)
             ASSERT_FALSE(title.isEmpty()) << what;
             ASSERT_EQ(Title()->GetTitle(), title) << what;
             ExpectTitleClear(what);
+            // The page icon right beside the title's text.
+            const int iconLeft = m_window->FindControl(MainId::kPageIcon)->GetRect().left;
+            EXPECT_LE(iconLeft - TitleTextRect().right, 16) << what;
             // Every shipped title has the room to be shown whole.
             const QFontMetrics fm(Title()->GetGDIFont());
             EXPECT_LE(fm.horizontalAdvance(title), Title()->GetRect().Width()) << what;
@@ -131,6 +152,88 @@ TEST_F(CaptionBarTest, ATitleWithNoRoomIsCutShortBeforeThePageIcon)
     // It is cut short (the text draws elided in its rect), not pushed on.
     EXPECT_LT(Title()->GetRect().Width(), QFontMetrics(Title()->GetGDIFont()).horizontalAdvance(longTitle));
     EXPECT_GT(Title()->GetRect().Width(), 100);
+}
+
+TEST_F(CaptionBarTest, TabsWebsiteConnectionAndBatteryNameThemselvesInTooltips)
+{
+    StartSide(u"101:2"_qs);
+    Sim().SetBattery(SimKeyboard(), 15);
+    OpenWindow();
+    ASSERT_TRUE(WaitForView(true));
+    auto* battery = dynamic_cast<BatteryCtrl*>(m_window->FindControl(MainId::kBattery));
+    ASSERT_TRUE(WaitFor([&] { return battery->GetBatteryLevel() == 15; }, 20000));
+    m_window->RenderImage();  // the battery's tooltip follows the level drawn
+    auto* tabs = dynamic_cast<MTabCtrl*>(m_window->FindControl(MainId::kTabs));
+    ASSERT_NE(tabs, nullptr);
+    for (int language : {1033, 2052}) {
+        SetCurrentLanguage(language);
+        m_window->ApplyLanguageTexts();
+        for (int position = 0; position < Pages::kCount; ++position) {
+            if (!tabs->GetItemVisible(position)) continue;
+            const CRect r = tabs->GetItemInfo(position)->rect;
+            EXPECT_EQ(TooltipAt(Centre(r)), GetText(Pages::At(position).titleText)) << language << " tab " << position;
+        }
+        const struct {
+            unsigned id;
+            QString tip;
+        } pictures[] = {
+            {MainId::kWebsite, GetText(1248)},
+            {MainId::kModePicture, GetText(1251)},  // the receiver
+            {MainId::kBattery, GetText(1252).arg(15)},
+        };
+        for (const auto& p : pictures) {
+            ASSERT_FALSE(p.tip.isEmpty());
+            EXPECT_EQ(TooltipAt(Centre(m_window->FindControl(p.id)->GetRect())), p.tip) << language << " " << p.id;
+        }
+    }
+    SetCurrentLanguage(1033);
+}
+
+// The control font is a semibold face; Chinese comes from a fallback family
+// with regular and bold faces only. Drawn as it is asked for, a Chinese
+// title came out bold beside semibold English: it is drawn in the regular
+// face instead, and Latin text keeps the face it asks for.
+TEST_F(CaptionBarTest, ChineseTitlesAreDrawnNoHeavierThanTheRegularFace)
+{
+    StartSide(u"101:0"_qs);
+    OpenWindow();
+    ASSERT_TRUE(WaitForView(true));
+    const QFont asked = Title()->GetGDIFont();
+    ASSERT_GT(asked.weight(), QFont::Normal);
+    ASSERT_LT(asked.weight(), QFont::Bold);
+    auto ink = [](const QString& text, const QFont& font, bool throughOxa) {
+        QImage image(400, 40, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        if (throughOxa) {
+            MRender::DrawText(p, CRect(0, 0, 400, 40), text, 0xFFFFFFFFu, font, 0, 4);
+        } else {
+            p.setFont(font);
+            p.setPen(Qt::white);
+            p.drawText(QRect(0, 0, 400, 40), Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        p.end();
+        long sum = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) sum += qGray(image.pixel(x, y));
+        return sum;
+    };
+    QFont regular = asked, bold = asked;
+    regular.setWeight(QFont::Normal);
+    bold.setWeight(QFont::Bold);
+    for (int language : {2052, 1028}) {
+        SetCurrentLanguage(language);
+        const QString title = GetText(Pages::At(1).titleText);
+        const long drawn = ink(title, asked, true), inRegular = ink(title, regular, false);
+        const long inBold = ink(title, bold, false);
+        ASSERT_GT(inBold, inRegular * 11 / 10) << "no heavier CJK face installed";
+        EXPECT_NEAR(drawn, inRegular, inRegular / 50) << language;
+    }
+    SetCurrentLanguage(1033);
+    const QString english = GetText(Pages::At(1).titleText);
+    const long latin = ink(english, asked, false);
+    EXPECT_NEAR(ink(english, asked, true), latin, latin / 50);
+    EXPECT_EQ(FontForText(asked, english).weight(), asked.weight());
 }
 
 }  // namespace

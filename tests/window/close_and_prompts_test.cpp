@@ -1,10 +1,13 @@
 // The close paths with the close choice dialog and "exit_mode", the
 // program's message box, and the firmware prompt that starts the updater.
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QSettings>
 
 #include "app/window/main_window_ids.h"
+#include "app/window/close_window_tip_dlg.h"
 #include "app/window/ui_message_box.h"
+#include "oxa/controls/text.h"
 #include "tests/window/window_test_support.h"
 
 using namespace wintest;
@@ -20,7 +23,29 @@ protected:
     }
     QString CloseTooltip() { return m_window->FindControl(MainId::kClose)->GetTooltip(); }
     void ClickClose() { Click(1280 - 35, 25); }
+    // The window on a desktop with a notification area, or without one.
+    void OpenWindow(bool trayAvailable = true)
+    {
+        MainWindowFixture::OpenWindow();
+        if (m_window) m_window->SetTrayAvailability([trayAvailable] { return trayAvailable; });
+    }
+    bool Minimised() { return Native() && (Native()->windowStates() & Qt::WindowMinimized); }
 };
+
+// The close choice dialog while it is shown, null when it is not.
+CloseWindowTipDlg* ShownChoice()
+{
+    auto* native = dynamic_cast<NativeWindow*>(ShownWindow(GetText(10)));
+    return native ? dynamic_cast<CloseWindowTipDlg*>(native->Owner()) : nullptr;
+}
+
+void PressKey(QWindow* window, Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &release);
+}
 
 // Close choice dialog (360 x 200): options at x 50..330, y 62..90 and
 // 98..126; apply at the bottom centre.
@@ -78,6 +103,85 @@ TEST_F(CloseTest, TheStoredExitChoiceEndsAtOnceAndShowsInTheTooltip)
     EXPECT_FALSE(unexpected.Clicked());
     EXPECT_TRUE(WaitFor([&] { return m_window->GetSafeHwnd() == nullptr; }));
     EXPECT_EQ(m_window->EndRequested(), 0);
+}
+
+// "Minimize to tray" on a desktop with a notification area hides the
+// window; without one it iconifies it (a hidden window could only come
+// back through a second start), and the dialog says so beforehand.
+class CloseWithOrWithoutTray : public CloseTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(CloseWithOrWithoutTray, MinimiseNeverLeavesAWindowThatCannotComeBack)
+{
+    const bool tray = GetParam();
+    StartSide(u"101:0"_qs);
+    OpenWindow(tray);
+    ASSERT_TRUE(WaitForView(true));
+    int height = 0;
+    QString note;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        CloseWindowTipDlg* dialog = ShownChoice();
+        if (!dialog) return;
+        watch.stop();
+        height = dialog->GetSafeHwnd()->height();
+        if (auto* text = dynamic_cast<MText*>(dialog->GetControl(34))) note = text->GetTitle();
+        // Minimise is chosen already; apply sits at the bottom of the taller dialog too.
+        ClickWindow(dialog->GetSafeHwnd(), QPoint(kApply.x(), height - (CloseWindowTipDlg::kHeight - kApply.y())));
+    });
+    watch.start(20);
+    ClickClose();
+    ASSERT_EQ(StoredExitMode(), u"1"_qs);
+    EXPECT_EQ(note, tray ? QString() : GetText(CloseWindowTipDlg::kNoTrayText));
+    EXPECT_EQ(height, tray ? CloseWindowTipDlg::kHeight : CloseWindowTipDlg::kHeightWithNote);
+    for (int click = 0; click < 2; ++click) {  // as chosen, and then as stored
+        SCOPED_TRACE(click);
+        EXPECT_EQ(m_window->IsWindowVisible(), !tray);
+        EXPECT_EQ(Minimised(), !tray);
+        EXPECT_EQ(m_window->EndRequested(), -1);
+        m_window->ShowAndRaise();
+        ASSERT_TRUE(m_window->IsWindowVisible());
+        ASSERT_FALSE(Minimised());
+        ClickClose();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Tray, CloseWithOrWithoutTray, ::testing::Bool());
+
+TEST_F(CloseTest, EscapeCancelsTheChoiceAndTheNextCloseAsksAgain)
+{
+    StartSide(u"101:0"_qs);
+    OpenWindow();
+    ASSERT_TRUE(WaitForView(true));
+    bool escaped = false, stuck = false;
+    QElapsedTimer since;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        CloseWindowTipDlg* dialog = ShownChoice();
+        if (!dialog) return;
+        if (!escaped) {
+            escaped = true;
+            since.start();
+            PressKey(dialog->GetSafeHwnd(), Qt::Key_Escape);
+        } else if (since.elapsed() > 2000 && !stuck) {
+            stuck = true;  // Escape did nothing: end the modal run another way
+            ClickWindow(dialog->GetSafeHwnd(), kApply);
+        }
+    });
+    watch.start(20);
+    ClickClose();
+    watch.stop();
+    EXPECT_TRUE(escaped);
+    EXPECT_FALSE(stuck);
+    // Nothing stored, nothing done.
+    EXPECT_EQ(StoredExitMode(), QString());
+    EXPECT_TRUE(m_window->IsWindowVisible());
+    EXPECT_FALSE(Minimised());
+    EXPECT_EQ(m_window->EndRequested(), -1);
+
+    ClickWhenShown apply(GetText(10), kApply);
+    ClickClose();
+    EXPECT_TRUE(apply.Clicked());
+    EXPECT_EQ(StoredExitMode(), u"1"_qs);
 }
 
 TEST_F(CloseTest, TheTrayMenuCloseOptionsUpdateTheTooltip)

@@ -101,6 +101,39 @@ TEST_F(VirtualKeyboardTest, FollowsTheKeyboardChosenInTheProgram)
     EXPECT_EQ(VirtualKeyboardDlg::Open(*m_side), m_dialog);
 }
 
+// The window's title and its state words come from the language files.
+TEST_F(VirtualKeyboardTest, TitleAndStateWordsAreLanguageTexts)
+{
+    for (int language : {2052, 1028, 1033}) {
+        SCOPED_TRACE(language);
+        SetCurrentLanguage(language);
+        VirtualKeyboardDlg::CloseOpen();
+        if (!m_side) StartSide(u"vn104:cable"_qs);
+        ASSERT_TRUE(m_side);
+        m_side->RefreshDevices();
+        m_side->SelectDevice();
+        VirtualKeyboardDlg* dialog = VirtualKeyboardDlg::Open(*m_side);
+        ASSERT_NE(dialog, nullptr);
+        const QString title = GetText(VirtualKeyboardDlg::kTitleText);
+        ASSERT_FALSE(title.isEmpty());
+        EXPECT_NE(ShownWindow(title), nullptr);
+        if (language != 1033) {
+            EXPECT_NE(title, u"Virtual keyboard"_qs);
+        }
+
+        EXPECT_TRUE(dialog->StateText().startsWith(GetText(1249))) << qPrintable(dialog->StateText());
+        Sim().Plug(SimKeyboard(), 2);
+        Sim().SetLinked(SimKeyboard(), false);
+        Sim().Unplug(SimKeyboard(), 0);
+        EXPECT_EQ(dialog->StateText(), GetText(1254));  // receiver only, keyboard off: switched off
+        Sim().Unplug(SimKeyboard(), 2);
+        EXPECT_EQ(dialog->StateText(), GetText(1253));  // unplugged
+        Sim().Plug(SimKeyboard(), 0);
+        Sim().SetLinked(SimKeyboard(), true);
+    }
+    SetCurrentLanguage(1033);
+}
+
 TEST_F(VirtualKeyboardTest, TheTickRepaintsTheShownWindow)
 {
     Start(u"vn104:cable"_qs);

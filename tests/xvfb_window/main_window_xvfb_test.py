@@ -10,10 +10,11 @@ file and the pixels of the X screen:
      the connected view at the key page;
   3. receiver only with the keyboard switched off: present but offline;
      a link notification connects it; a battery answer is shown;
-  4. the close button: the close choice dialog, minimise (hidden, setting
-     stored, a second start shows the window again, the next close hides
-     without asking), exit (stored, the process ends, and the next start
-     ends on close without asking);
+  4. the close button: the close choice dialog, minimise (setting stored;
+     this X server has no notification area, so the window is iconified, not
+     hidden, and stays on the screen without a window manager; a second
+     start raises it, the next close does not ask), exit (stored, the
+     process ends, and the next start ends on close without asking);
   5. --screenshots: the window's pictures of the home page and the
      connected view, in English and in Chinese.
 
@@ -46,7 +47,7 @@ import zlib
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from xvfb_session import (SKIP, Failure, Lines, click, die_with_parent, poll, run, tools_missing,  # noqa: E402
-                          start_xvfb, stop, visible_windows, window_position)
+                          start_xvfb, stop, visible_windows, window_geometry, window_position)
 
 SCREEN_W, SCREEN_H = 1600, 900
 MAIN_TITLE = "Varnet"
@@ -62,7 +63,9 @@ FIRST_DEVICE_TILE = (160, 610)  # first tile of the list at (100, 570, 1220, 670
 # frame shows. (The home tab itself is left out: it may still be drawn
 # hovered after the click that hid the tabs.)
 FRAME_REGIONS = ((0, 0, 1100, 50), (0, 120, 62, 720))
-# Client points of the close choice dialog (360 x 200).
+# Client points of the close choice dialog (360 wide; 200 high, more with
+# the note shown when there is no notification area): the options from the
+# top, the apply button from the bottom.
 # The light page (page container 52, client coordinates).
 LIGHT_TAB = (31, 270)  # tab position 3
 FIRST_EFFECT = (195, 96)  # "Static", the first row of the effect list
@@ -71,7 +74,15 @@ BRIGHTNESS_AT_2 = (520, 429)  # on the brightness slider (1..5), near value 2
 KEY_Q_CAP = (412, 198)  # inside the cap of Q on the keyboard picture
 DIALOG_MINIMISE = (190, 76)
 DIALOG_EXIT = (190, 112)
-DIALOG_APPLY = (180, 167)
+DIALOG_APPLY_FROM_BOTTOM = 33
+
+
+def dialog_apply(env, dialog):
+    """The apply button of the close choice dialog `dialog`."""
+    geometry = window_geometry(env, dialog)
+    if geometry is None:
+        raise Failure("the close choice dialog has no geometry")
+    return (geometry[2] // 2, geometry[3] - DIALOG_APPLY_FROM_BOTTOM)
 
 
 # --- pictures ------------------------------------------------------------------
@@ -385,18 +396,22 @@ def close_minimise(d, env, p, origin):
         raise Failure(f"a fresh settings file holds exit_mode={settings(env)['exit_mode']}")
     d.click(env, origin, CLOSE_BUTTON)
     dialog, at = d.wait_window(env, d.dialog_title, timeout=15)
-    expected = ((SCREEN_W - 360) // 2, (SCREEN_H - 200) // 2)
+    size = window_geometry(env, dialog)[2:]
+    expected = ((SCREEN_W - size[0]) // 2, (SCREEN_H - size[1]) // 2)
     if at != expected:
         raise Failure(f"close choice dialog at {at}, expected {expected} (centred)")
     d.save_screen("main_xvfb_close_dialog.png")
     d.click(env, at, DIALOG_MINIMISE)
-    d.click(env, at, DIALOG_APPLY)
+    d.click(env, at, dialog_apply(env, dialog))
     d.wait_hidden(env, d.dialog_title)
-    d.wait_hidden(env, MAIN_TITLE)
     poll(lambda: settings(env).get("exit_mode") == "1", 10, "exit_mode=1 in Varnet.ini")
+    time.sleep(0.5)
     if p.proc.poll() is not None:
-        raise Failure(f"the program ended (code {p.proc.returncode}) instead of hiding")
-    print("ok close choice: minimise hides the window and is stored")
+        raise Failure(f"the program ended (code {p.proc.returncode}) instead of minimising")
+    # No notification area to come back from: never hidden for good.
+    if not visible_windows(env, MAIN_TITLE):
+        raise Failure("without a notification area the window was hidden")
+    print("ok close choice: minimise is stored and, without a notification area, keeps the window")
 
     since = p.lines.mark()
     second = d.start(env, [], "second start")
@@ -408,13 +423,14 @@ def close_minimise(d, env, p, origin):
     print("ok a second start shows the first window")
 
     d.click(env, origin, CLOSE_BUTTON)
-    outcome = poll(lambda: "asked" if visible_windows(env, d.dialog_title) else
-                   "hidden" if not visible_windows(env, MAIN_TITLE) else None, 15, "the close button hides the window")
-    if outcome == "asked":
+    time.sleep(1.0)
+    if visible_windows(env, d.dialog_title):
         raise Failure("the close choice dialog opened although minimise was stored")
     if p.proc.poll() is not None:
-        raise Failure(f"the program ended (code {p.proc.returncode}) instead of hiding")
-    print("ok the next close hides without asking")
+        raise Failure(f"the program ended (code {p.proc.returncode}) instead of minimising")
+    if not visible_windows(env, MAIN_TITLE):
+        raise Failure("without a notification area the window was hidden")
+    print("ok the next close minimises without asking")
 
     p.proc.send_signal(signal.SIGTERM)
     code = p.wait_end(15, "SIGTERM")
@@ -485,7 +501,7 @@ def close_exit(d, env, p, origin):
     d.click(env, origin, CLOSE_BUTTON)
     dialog, at = d.wait_window(env, d.dialog_title, timeout=15)
     d.click(env, at, DIALOG_EXIT)
-    d.click(env, at, DIALOG_APPLY)
+    d.click(env, at, dialog_apply(env, dialog))
     code = p.wait_end(15, "exit chosen in the close choice dialog")
     if code != 0:
         raise Failure(f"the program ended with code {code} after exit was chosen, expected 0")
