@@ -102,7 +102,9 @@ TEST_P(EveryPageTitle, InEveryLanguageStaysClearOfThePicturesBesideIt)
     StartSide(u"101:0"_qs);
     OpenWindow();
     ASSERT_TRUE(WaitForView(true));
-    if (GetParam() > 0) ASSERT_EQ(m_window->FindControl(MainId::kLogo)->GetRect().Width(), GetParam());
+    if (GetParam() > 0) {
+        ASSERT_EQ(m_window->FindControl(MainId::kLogo)->GetRect().Width(), GetParam());
+    }
     for (int language : {1033, 2052, 1028}) {
         SetCurrentLanguage(language);
         m_window->ApplyLanguageTexts();
