@@ -632,21 +632,24 @@ def view_pictures(d):
     print("ok pictures of the home page and the connected view, English and Chinese")
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("varnet")
-    parser.add_argument("varnetctl")
-    parser.add_argument("--shots", help="folder for the pictures of the views and of the X screen")
-    args = parser.parse_args()
-    if tools_missing():
-        return SKIP
-
-    # The program takes any argument containing "hide" for a hidden start:
-    # the folder name must not contain it.
-    work = tempfile.mkdtemp(prefix="varnet_win_")
+def private_work_folder(prefix):
+    """A temporary folder whose path holds no "hide": the program takes any
+    argument containing it for a hidden start."""
+    work = tempfile.mkdtemp(prefix=prefix)
     while "hide" in work:
         os.rmdir(work)
-        work = tempfile.mkdtemp(prefix="varnet_win_")
+        work = tempfile.mkdtemp(prefix=prefix)
+    return work
+
+
+def run_session(args, prefix, checks, failure_shot=None):
+    """Runs checks(driver) on a private X server with a private work folder;
+    0 when they pass, 1 on a failed check (with the end of each program's
+    output and, when asked, a grab of the screen). The X server, every
+    program started and the folder are always ended."""
+    if tools_missing():
+        return SKIP
+    work = private_work_folder(prefix)
     xvfb = d = None
     started = time.monotonic()
     try:
@@ -654,18 +657,7 @@ def main():
         d = Driver(args, display, work)
         if d.shots:
             os.makedirs(d.shots, exist_ok=True)
-
-        env = d.env("cable")
-        p, origin = cable_views(d, env)
-        cable_plugging(d, env, p, origin)
-        close_minimise(d, env, p, origin)
-
-        env = d.env("receiver")
-        p, origin = receiver_link(d, env)
-        close_exit(d, env, p, origin)
-
-        light_page(d)
-        view_pictures(d)
+        checks(d)
         print(f"all checks passed in {time.monotonic() - started:.1f} s")
         return 0
     except Failure as failure:
@@ -675,10 +667,11 @@ def main():
                 tail = program.lines.all()[-20:]
                 if tail:
                     print(f"output of {program.label} (end):\n  " + "\n  ".join(tail))
-            try:
-                d.save_screen("main_xvfb_failure.png")
-            except Failure:
-                pass
+            if failure_shot:
+                try:
+                    d.save_screen(failure_shot)
+                except Failure:
+                    pass
         return 1
     finally:
         if d is not None:
@@ -687,6 +680,28 @@ def main():
             d.screen.close()
         stop(xvfb)
         shutil.rmtree(work, ignore_errors=True)
+
+
+def all_checks(d):
+    env = d.env("cable")
+    p, origin = cable_views(d, env)
+    cable_plugging(d, env, p, origin)
+    close_minimise(d, env, p, origin)
+
+    env = d.env("receiver")
+    p, origin = receiver_link(d, env)
+    close_exit(d, env, p, origin)
+
+    light_page(d)
+    view_pictures(d)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("varnet")
+    parser.add_argument("varnetctl")
+    parser.add_argument("--shots", help="folder for the pictures of the views and of the X screen")
+    return run_session(parser.parse_args(), "varnet_win_", all_checks, failure_shot="main_xvfb_failure.png")
 
 
 if __name__ == "__main__":

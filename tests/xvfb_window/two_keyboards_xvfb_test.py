@@ -14,19 +14,16 @@ ended.
 """
 import os
 import re
-import shutil
 import sqlite3
 import sys
-import tempfile
-import time
 
 sys.dont_write_bytecode = True
 here = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(here, "..", "support"))
 sys.path.insert(0, here)
-from xvfb_session import SKIP, Failure, poll, run, start_xvfb, stop, tools_missing  # noqa: E402
+from xvfb_session import Failure, poll, run  # noqa: E402
 from main_window_xvfb_test import (FIRST_DEVICE_TILE, FIRST_EFFECT, HOME_TAB, LIGHT_TAB, MAIN_TITLE,  # noqa: E402
-                                   SCREEN_H, SCREEN_W, Driver)
+                                   run_session)
 
 GREEN_SWATCH = (934, 606)  # the fourth swatch, left of the blue one
 SECOND_DEVICE_TILE = (FIRST_DEVICE_TILE[0] + 140, FIRST_DEVICE_TILE[1])  # tiles 120 wide, 20 apart
@@ -137,36 +134,7 @@ def main():
     if len(sys.argv) != 3:
         print(__doc__)
         return 2
-    if tools_missing():
-        return SKIP
-    # Any argument containing "hide" starts the program hidden.
-    work = tempfile.mkdtemp(prefix="varnet_two_")
-    while "hide" in work:
-        os.rmdir(work)
-        work = tempfile.mkdtemp(prefix="varnet_two_")
-    xvfb = d = None
-    started = time.monotonic()
-    try:
-        xvfb, display = start_xvfb(SCREEN_W, SCREEN_H)
-        d = Driver(Args(sys.argv[1], sys.argv[2]), display, work)
-        sequence(d)
-        print(f"all checks passed in {time.monotonic() - started:.1f} s")
-        return 0
-    except Failure as failure:
-        print(f"FAILED: {failure}")
-        if d is not None:
-            for program in d.programs:
-                tail = program.lines.all()[-20:]
-                if tail:
-                    print(f"output of {program.label} (end):\n  " + "\n  ".join(tail))
-        return 1
-    finally:
-        if d is not None:
-            for program in d.programs:
-                program.stop()
-            d.screen.close()
-        stop(xvfb)
-        shutil.rmtree(work, ignore_errors=True)
+    return run_session(Args(sys.argv[1], sys.argv[2]), "varnet_two_", sequence)
 
 
 if __name__ == "__main__":
