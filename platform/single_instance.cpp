@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QTimer>
 
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "platform/user_folders.h"
@@ -48,6 +49,13 @@ SingleInstance::Result SingleInstance::Claim(int timeoutMs)
     const bool locked = lock.tryLock(timeoutMs);
     const Peer peer = AskRunningInstance(timeoutMs);
     if (peer == Peer::kAnswered) return Result::kOtherRunning;
+    if (peer == Peer::kForeign) {
+        // Another user's socket where ours belongs: it is not believed, and
+        // this start runs as the instance without the rule.
+        m_error = u"the socket "_qs + m_path + u" belongs to another user"_qs;
+        if (locked) lock.unlock();
+        return Result::kUnavailable;
+    }
     const bool listening = Listen(peer == Peer::kStale);
     if (locked) lock.unlock();
     return listening ? Result::kFirst : Result::kUnavailable;
@@ -66,6 +74,15 @@ SingleInstance::Peer SingleInstance::AskRunningInstance(int timeoutMs)
         case QLocalSocket::SocketTimeoutError: return Peer::kAnswered;
         default: return Peer::kUnreachable;
         }
+    }
+    // Only an instance of our own user is asked (and believed): on a shared
+    // temporary folder another user may listen at the name first.
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    if (getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) != 0 ||
+        peer.uid != getuid()) {
+        socket.abort();
+        return Peer::kForeign;
     }
     socket.write(kShowRequest);
     socket.waitForBytesWritten(timeoutMs);

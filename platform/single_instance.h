@@ -1,7 +1,8 @@
 #pragma once
 // One running instance per user and software name. The first instance
 // listens on a local socket named after the software; a later start
-// connects to it, asks it to show itself and ends.
+// connects to it, asks it to show itself and ends. A listener of another
+// user (its peer credentials say so) is never asked or believed.
 //
 // Needs a QCoreApplication (the listening side serves requests from its
 // event loop, on the thread that called Claim).
@@ -43,7 +44,7 @@ public:
     CString Error() const { return m_error; }
 
 private:
-    enum class Peer { kNone, kStale, kUnreachable, kAnswered };
+    enum class Peer { kNone, kStale, kUnreachable, kAnswered, kForeign };
     Peer AskRunningInstance(int timeoutMs);
     bool Listen(bool removeStaleSocket);
     void Serve(QLocalSocket* socket);
