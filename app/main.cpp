@@ -5,6 +5,7 @@
 // and the connected view to PNG files, says where they are and ends.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QTimer>
 
 #include <malloc.h>
@@ -35,12 +36,16 @@ namespace {
 
 constexpr int kPictureBlockBytes = 128 * 1024;
 
-// Where the headless run puts its pictures: the runtime folder, else /tmp.
+// Where the headless run puts its pictures: a folder in the private
+// runtime folder, else one made afresh (0700) in the temporary folder; never
+// a shared name another user could have prepared with links in it.
 CString HeadlessScreenshotFolder(const CString& softwareName)
 {
-    CString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QDir(base).exists()) base = u"/tmp"_qs;
-    return base + u'/' + FileNameFromSoftwareName(softwareName) + u"-screenshots"_qs;
+    const CString name = FileNameFromSoftwareName(softwareName) + u"-screenshots"_qs;
+    const CString runtime = PrivateRuntimeFolder();
+    if (!runtime.isEmpty()) return runtime + u'/' + name;
+    QByteArray pattern = QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + u'/' + name + u"-XXXXXX"_qs);
+    return mkdtemp(pattern.data()) ? QFile::decodeName(pattern) : CString();
 }
 
 void Say(const CString& line)
@@ -157,7 +162,10 @@ int main(int argc, char** argv)
                     window.PostMessageW(OXA::WM_CLOSE);
                     return;
                 }
-                QDir().mkpath(shotFolder);
+                // Ours alone: no other user reads the pictures or plants links.
+                if (QDir().mkpath(shotFolder))
+                    QFile::setPermissions(shotFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                          QFileDevice::ExeOwner);
                 const CString connectedShot = shotFolder + u"/connected.png"_qs;
                 if (connected && window.SaveScreenshot(connectedShot)) Say(u"connected view: "_qs + connectedShot);
                 // The light page once its effects are loaded and its picture

@@ -30,7 +30,8 @@ void SimUsage()
         "                              disconnect-after N, latency MS (COUNT -1: always)\n"
         "  memory | errors | clear-errors | quit (ends sim serve)\n"
         "  kb=N                        picks the keyboard (device type or index)\n"
-        "socket: --sim-socket, else $VARNET_SIM_SOCKET, else $XDG_RUNTIME_DIR/varnet-sim.sock\n"_qs);
+        "socket: --sim-socket, else $VARNET_SIM_SOCKET, else varnet-sim.sock in the private runtime folder\n"
+        "($XDG_RUNTIME_DIR when it is ours alone, else <temp>/varnet-<uid>, made 0700)\n"_qs);
 }
 
 int Serve(const CommandLine& line, const std::string& socket)

@@ -32,17 +32,18 @@ SingleInstance::~SingleInstance()
 
 CString SingleInstance::ServerPathFor(const CString& softwareName)
 {
-    const CString name = FileNameFromSoftwareName(softwareName);
-    const CString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (QDir::isAbsolutePath(runtime) && QFileInfo(runtime).isDir())
-        return UserRuntimeFolder() + u'/' + name + u".instance"_qs;
-    // The shared temporary folder: the user id keeps users apart.
-    return QDir::cleanPath(QDir::tempPath()) + u'/' + name + u'-' + QString::number(getuid()) +
-           u".instance"_qs;
+    // Never a name in a shared folder: another user could take it first.
+    const CString runtime = PrivateRuntimeFolder();
+    if (runtime.isEmpty()) return CString();
+    return runtime + u'/' + FileNameFromSoftwareName(softwareName) + u".instance"_qs;
 }
 
 SingleInstance::Result SingleInstance::Claim(int timeoutMs)
 {
+    if (m_path.isEmpty()) {
+        m_error = u"no private runtime folder"_qs;
+        return Result::kUnavailable;
+    }
     QLockFile lock(m_path + u".lock"_qs);
     // When the lock cannot be had the claim goes on unordered; a lock file
     // left by a crashed start is taken over (stale) by QLockFile.

@@ -27,8 +27,8 @@ public:
     SingleInstance(const SingleInstance&) = delete;
     SingleInstance& operator=(const SingleInstance&) = delete;
 
-    // "$XDG_RUNTIME_DIR/<name>.instance" when that folder exists, else
-    // "<temp>/<name>-<uid>.instance".
+    // "<private runtime folder>/<name>.instance" (PrivateRuntimeFolder);
+    // empty when there is no such folder (Claim then runs without the rule).
     static CString ServerPathFor(const CString& softwareName);
 
     // Becomes the instance, or hands over to the one that runs. Two starts

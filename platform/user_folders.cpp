@@ -1,4 +1,7 @@
 #include "platform/user_folders.h"
+#include <QFile>
+#include <cerrno>
+#include <sys/stat.h>
 
 #include <QDir>
 
@@ -40,6 +43,28 @@ CString UserConfigHome()
 CString UserRuntimeFolder()
 {
     return XdgFolder("XDG_RUNTIME_DIR", QDir::cleanPath(QDir::tempPath()));
+}
+
+namespace {
+
+// A real folder (not a link to one) of this user that no one else may use.
+bool IsPrivateFolder(const QByteArray& path)
+{
+    struct stat st {};
+    return lstat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+CString PrivateRuntimeFolder()
+{
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (runtime.startsWith('/') && IsPrivateFolder(runtime)) return QFile::decodeName(runtime);
+    const QByteArray own =
+        QFile::encodeName(QDir::cleanPath(QDir::tempPath()) + u"/varnet-"_qs + QString::number(getuid()));
+    if (mkdir(own.constData(), 0700) != 0 && errno != EEXIST) return CString();
+    return IsPrivateFolder(own) ? QFile::decodeName(own) : CString();
 }
 
 CString FileNameFromSoftwareName(const CString& softwareName)

@@ -9,6 +9,12 @@ CString UserDataHome();
 CString UserConfigHome();
 // $XDG_RUNTIME_DIR when it is an absolute path, else the temporary folder.
 CString UserRuntimeFolder();
+// The user's private runtime folder, for sockets and passing files:
+// $XDG_RUNTIME_DIR when it is a real folder of ours that no one else may
+// enter; else "<temp>/varnet-<uid>", made 0700 and used only when it is a
+// real folder of ours closed to others (another user who made it first
+// does not get our sockets); else empty (there is none to be had).
+CString PrivateRuntimeFolder();
 
 // The software name made safe as one file-name component: separators and
 // control characters become "_", and an empty name, "." or ".." becomes

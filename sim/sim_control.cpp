@@ -2,8 +2,11 @@
 
 #include <unistd.h>
 
+#include <QFile>
+
 #include <sstream>
 
+#include "platform/user_folders.h"
 #include "sim/sim_setup.h"
 #include "sim/sim_trace.h"
 
@@ -180,7 +183,9 @@ std::string ExecuteSimCommand(SimBackend& sim, const QStringList& input)
 std::string DefaultSimSocketPath()
 {
     if (const char* explicitPath = getenv("VARNET_SIM_SOCKET"); explicitPath && *explicitPath) return explicitPath;
-    if (const char* runtime = getenv("XDG_RUNTIME_DIR"); runtime && *runtime)
-        return std::string(runtime) + "/varnet-sim.sock";
-    return "/tmp/varnet-sim-" + std::to_string(getuid()) + ".sock";
+    // In the private runtime folder only: a shared folder would let another
+    // user take the name first. Empty when there is none.
+    const CString runtime = PrivateRuntimeFolder();
+    if (runtime.isEmpty()) return std::string();
+    return QFile::encodeName(runtime).toStdString() + "/varnet-sim.sock";
 }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "platform/single_instance.h"
+#include "platform/user_folders.h"
 
 namespace {
 
@@ -91,6 +92,64 @@ TEST(SingleInstance, AnotherUsersListenerIsNotBelieved)
     EXPECT_EQ(instance.Claim(3000), SingleInstance::Result::kUnavailable);
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_TRUE(instance.Error().contains(u"another user"_qs)) << instance.Error().toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+// What PrivateRuntimeFolder makes of $XDG_RUNTIME_DIR and of the temporary
+// folder's "varnet-<uid>".
+TEST(PrivateRuntimeFolder, OnlyARealFolderOfOursClosedToOthersIsUsed)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QByteArray oldRuntime = qgetenv("XDG_RUNTIME_DIR"), oldTemp = qgetenv("TMPDIR");
+    const QString temp = root.path() + u"/temp"_qs;
+    QDir().mkpath(temp);
+    qputenv("TMPDIR", QFile::encodeName(temp));
+    const QString fallback = temp + u"/varnet-"_qs + QString::number(getuid());
+
+    const auto folder = [&](const char* name, mode_t mode) {
+        const QString path = root.path() + u'/' + QLatin1String(name);
+        QDir().mkpath(path);
+        chmod(QFile::encodeName(path).constData(), mode);
+        return path;
+    };
+    const QString closed = folder("closed", 0700), open = folder("open", 0755);
+    const QString link = root.path() + u"/link"_qs;
+    ASSERT_TRUE(QFile::link(closed, link));
+    const struct {
+        QString runtime;
+        QString expected;
+    } cases[] = {
+        {closed, closed},
+        {open, fallback},      // others may enter it
+        {link, fallback},      // a link, which another user may have laid
+        {u"relative"_qs, fallback},
+        {QString(), fallback},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.runtime.toStdString());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(c.runtime));
+        EXPECT_EQ(PrivateRuntimeFolder(), c.expected);
+    }
+    struct stat st {};
+    ASSERT_EQ(lstat(QFile::encodeName(fallback).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+
+    // A "varnet-<uid>" another user made first is not ours: none is used.
+    if (getuid() == 0) {
+        QDir(fallback).removeRecursively();
+        QDir().mkpath(fallback);
+        chmod(QFile::encodeName(fallback).constData(), 0700);
+        ASSERT_EQ(chown(QFile::encodeName(fallback).constData(), 65534, 65534), 0);
+        qputenv("XDG_RUNTIME_DIR", QByteArray());
+        EXPECT_EQ(PrivateRuntimeFolder(), QString());
+        EXPECT_EQ(SingleInstance::ServerPathFor(u"Varnet"_qs), QString());
+    }
+    qputenv("XDG_RUNTIME_DIR", oldRuntime);
+    qputenv("TMPDIR", oldTemp);
 }
 
 }  // namespace
