@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 
@@ -77,9 +79,12 @@ TEST(SingleInstance, AnotherUsersListenerIsNotBelieved)
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) app = std::make_unique<QCoreApplication>(argc, argv);
 
-    // A folder of its own in the system's shared temporary folder, which the
-    // test's private one (closed to other users) cannot stand for.
-    QTemporaryDir shared(u"/tmp/varnet-shared-XXXXXX"_qs);
+    // A shared folder inside the test's own temporary folder: the other
+    // user may pass through that one and the private home around it (0711)
+    // and write in this one (1777).
+    for (const QString& own : {QDir::tempPath(), QFileInfo(QDir::tempPath()).path()})
+        chmod(QFile::encodeName(own).constData(), 0711);
+    QTemporaryDir shared;
     ASSERT_TRUE(shared.isValid());
     chmod(QFile::encodeName(shared.path()).constData(), 01777);
     const QString path = shared.path() + u"/Varnet-0.instance"_qs;
