@@ -22,7 +22,7 @@ const CString kLongestName = CString(kMaxAttributeLength, u'n');
 
 void BM_ReadLayout(benchmark::State& state)
 {
-    QTemporaryDir dir(QDir::currentPath() + u"/data_file_bench-XXXXXX"_qs);
+    QTemporaryDir dir;
     const CString path = dir.path() + u"/l.xml"_qs;
     WriteTextFile(path, LayoutText(int(state.range(0)), kLongestName));
     for (auto _ : state) {
@@ -36,7 +36,7 @@ BENCHMARK(BM_ReadLayout)->Arg(128)->Arg(kMaxLayoutKeys)->Unit(benchmark::kMillis
 
 void BM_CheckLayout(benchmark::State& state)
 {
-    QTemporaryDir dir(QDir::currentPath() + u"/data_file_bench-XXXXXX"_qs);
+    QTemporaryDir dir;
     const CString path = dir.path() + u"/l.xml"_qs;
     WriteTextFile(path, LayoutText(int(state.range(0)), kLongestName));
     for (auto _ : state) {
@@ -52,7 +52,7 @@ BENCHMARK(BM_CheckLayout)->Arg(128)->Arg(kMaxLayoutKeys)->Unit(benchmark::kMilli
 // naming the same layout.
 void BM_ReadCatalogueAndModels(benchmark::State& state)
 {
-    QTemporaryDir dir(QDir::currentPath() + u"/data_file_bench-XXXXXX"_qs);
+    QTemporaryDir dir;
     WriteTextFile(dir.path() + u"/config.xml"_qs, CatalogueText(int(state.range(0)), kLongestName, u"big"_qs));
     WriteTextFile(dir.path() + u"/layouts/big.xml"_qs, LayoutText(kMaxLayoutKeys));
     for (auto _ : state) {

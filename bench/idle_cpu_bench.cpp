@@ -263,8 +263,9 @@ void BM_Idle(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        char pattern[] = "/tmp/varnet-idle-XXXXXX";
-        if (!mkdtemp(pattern)) {
+        const char* temp = getenv("TMPDIR");
+        std::string pattern = std::string(temp && *temp ? temp : "/tmp") + "/varnet-idle-XXXXXX";
+        if (!mkdtemp(pattern.data())) {
             state.SkipWithError("no private folder");
             return;
         }
