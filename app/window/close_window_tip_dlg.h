@@ -17,6 +17,9 @@ public:
     static constexpr int kNoTrayText = 1247;
 
     explicit CloseWindowTipDlg(bool trayAvailable = true) : m_trayAvailable(trayAvailable) {}
+    // Closes the window first: its timers stop and a running tick ends
+    // before any part of this object is destroyed.
+    ~CloseWindowTipDlg() override { DestroyWindow(); }
 
     int OnInitDialog() override;
     void InitUI(OXA::CRect client) override;

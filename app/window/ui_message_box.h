@@ -12,6 +12,9 @@ public:
     static constexpr int kHeight = 200;
 
     CUIMessageBox(const CString& title, const CString& message, int style);
+    // Closes the window first: its timers stop and a running tick ends
+    // before any part of this object is destroyed.
+    ~CUIMessageBox() override { DestroyWindow(); }
 
     const char16_t* GetWindowClassName() const override { return u"MessageBox"; }
     int OnInitDialog() override;

@@ -8,6 +8,10 @@ class WaitDlg : public OXA::MDialog {
 public:
     static constexpr int kSize = 102;
 
+    // Closes the window first: its timers stop and a running tick ends
+    // before any part of this object is destroyed.
+    ~WaitDlg() override { DestroyWindow(); }
+
     int OnInitDialog() override;
     void InitUI(OXA::CRect client) override;
 };

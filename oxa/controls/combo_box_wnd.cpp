@@ -6,6 +6,9 @@ namespace OXA {
 
 CComboBoxWnd::CComboBoxWnd() = default;
 
+// Closed first, so the tick never reaches a half-destroyed drop-down.
+CComboBoxWnd::~CComboBoxWnd() { DestroyWindow(); }
+
 long CComboBoxWnd::OnMessage(unsigned, unsigned code, unsigned wParam, long lParam)
 {
     if (code == 2 && lParam == kComboListMarker) {

@@ -10,6 +10,7 @@ class CComboBoxList;
 class OXA_API CComboBoxWnd : public MPopupWnd {
 public:
     CComboBoxWnd();
+    ~CComboBoxWnd() override;
     CComboBoxList* GetList() const { return m_list; }
     void SetList(CComboBoxList* list) { m_list = list; }
     long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override;

@@ -18,6 +18,10 @@ constexpr int kMinWidth = 300;
 
 MenuWnd::MenuWnd(MObject* owner) : m_owner(owner) { SetParent(owner); }
 
+// A menu deleted while open closes first, so its timers stop before its
+// rows go away.
+MenuWnd::~MenuWnd() { DestroyWindow(); }
+
 HWND MenuWnd::Open(HWND owner, CPoint screenPoint, unsigned message, int width, int border)
 {
     m_ownerWnd = owner;

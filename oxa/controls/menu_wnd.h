@@ -15,6 +15,7 @@ class MenuItem;
 class OXA_API MenuWnd : public MPopupWnd {
 public:
     explicit MenuWnd(MObject* owner);
+    ~MenuWnd() override;
 
     HWND Create(HWND owner, CPoint screenPoint, unsigned message, const CString& backgroundImage, int width,
                 int border, enumBackMode mode);

@@ -1,5 +1,8 @@
 #include "oxa/core/dialog.h"
 
+#include <cstdio>
+#include <typeinfo>
+
 #include "oxa/core/manager.h"
 #include "oxa/core/native_window.h"
 
@@ -13,7 +16,12 @@ MDialog::MDialog() = default;
 
 MDialog::~MDialog()
 {
-    // Destroyed here, while the dialog's own handlers still exist.
+    // A derived dialog closes its window in its own destructor: by now its
+    // members are gone and the tick thread may have read this object while
+    // they went. Closing here still stops the timers, late; say so, so that
+    // the class gets its destructor.
+    if (m_hWnd && m_derivedWindow)
+        std::fprintf(stderr, "oxa: a dialog was destroyed with its window open; its destructor must close it\n");
     if (m_hWnd)
         DestroyWindow();
     Manager::DeleteWnd(this);
@@ -123,6 +131,7 @@ int MDialog::PreTranslateMessage(MSG* msg) { return m_manager.PreTranslateMessag
 int MDialog::OnInitDialog()
 {
     m_manager.Init(m_hWnd, this);
+    m_derivedWindow = typeid(*this) != typeid(MDialog);
     Manager::AddWnd(this);
     m_clientRect = GetClientRect();
     InitUI(m_clientRect);

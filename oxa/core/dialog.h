@@ -122,6 +122,11 @@ protected:
     int m_alpha = 255;
     int m_messageOffset = 0;
     MShadow m_shadow;
+
+private:
+    // The window was made by a derived class, whose destructor has to close
+    // it (see ~MDialog).
+    bool m_derivedWindow = false;
 };
 
 }  // namespace OXA

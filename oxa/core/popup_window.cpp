@@ -6,6 +6,8 @@ namespace OXA {
 
 MPopupWnd::MPopupWnd() { m_colorKey = 0xF1F1F1; }
 
+MPopupWnd::~MPopupWnd() { DestroyWindow(); }
+
 long MPopupWnd::SendMessageToParent(unsigned code, unsigned wParam, long lParam)
 {
     if (!m_logicalParent)

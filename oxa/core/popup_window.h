@@ -8,6 +8,7 @@ namespace OXA {
 class OXA_API MPopupWnd : public MDialog {
 public:
     MPopupWnd();
+    ~MPopupWnd() override;
 
     void SetParent(MObject* parent) { m_logicalParent = parent; }
     MObject* GetParent() const { return m_logicalParent; }

@@ -153,6 +153,7 @@ private:
 
 class DemoDialog : public MDialog {
 public:
+    ~DemoDialog() override { DestroyWindow(); }
     void InitUI(CRect client) override
     {
         m_manager.SetBackColor(RGB(0x1B, 0x1C, 0x1F), RGB(0x57, 0x57, 0x57));

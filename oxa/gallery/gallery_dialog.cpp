@@ -26,7 +26,12 @@ constexpr int kPlateBottom = 672;
 
 GalleryDialog::GalleryDialog(std::FILE* out) : m_out(out) {}
 
-GalleryDialog::~GalleryDialog() = default;
+GalleryDialog::~GalleryDialog()
+{
+    // Closed first: its timers stop and a running tick ends before any
+    // member of the gallery is destroyed.
+    DestroyWindow();
+}
 
 void GalleryDialog::InitUI(CRect client)
 {

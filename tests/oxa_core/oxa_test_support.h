@@ -30,6 +30,7 @@ public:
     std::vector<unsigned> watch;
     std::vector<unsigned> timers;
     std::function<void(CRect)> initUI;
+    ~RecordingDialog() override { DestroyWindow(); }
 
     long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override
     {

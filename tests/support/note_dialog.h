@@ -20,6 +20,7 @@ struct Note {
 class NoteDialog : public MDialog {
 public:
     std::vector<Note> notes;
+    ~NoteDialog() override { DestroyWindow(); }
     long OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam) override
     {
         notes.push_back({id, code, wParam, lParam});
