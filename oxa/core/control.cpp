@@ -279,6 +279,18 @@ void MControl::AddChild(MControl* child)
     m_children.push_back(child);
 }
 
+MControl* MControl::ChildAt(size_t index)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
+    return index < m_children.size() ? m_children[index] : nullptr;
+}
+
+size_t MControl::ChildCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
+    return m_children.size();
+}
+
 void MControl::AddArea(MControl* area)
 {
     if (!area)

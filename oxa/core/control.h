@@ -173,6 +173,12 @@ public:
     int RemoveControl(MControl* control);
     void RemoveAllControl();
     std::recursive_mutex& ChildrenLock() { return m_childrenLock; }
+    // The child at `index` and the number of children, each read under the
+    // children lock. Event routing calls a child with the lock released: a
+    // child that repaints reaches its window's manager, whose lock is always
+    // taken before any control's (painting holds it while it draws them).
+    MControl* ChildAt(size_t index);
+    size_t ChildCount();
     std::recursive_mutex& AreasLock() { return m_areasLock; }
 
     // --- focus ---------------------------------------------------------------

@@ -28,7 +28,6 @@ int MControl::OnMouseMove(unsigned flags, CPoint pt)
     OnControlSetCursor(flags, pt);
     int result = OnControlMouseMove(flags, pt);
     if (!m_pressedInside) {
-        std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
         // The child the mouse left gets its last move first, so it drops its
         // hover look before another child becomes active.
         if (old) {
@@ -40,9 +39,11 @@ int MControl::OnMouseMove(unsigned flags, CPoint pt)
                     m_activeChild = old;
             }
         }
-        const size_t count = m_children.size();
-        for (size_t i = 0; i < count && i < m_children.size(); ++i) {
-            MControl* child = m_children[i];
+        const size_t count = ChildCount();
+        for (size_t i = 0; i < count; ++i) {
+            MControl* child = ChildAt(i);
+            if (!child)
+                break;
             if (child == old)
                 continue;
             const CPoint cp = ChildPoint(child, raw, pt);
@@ -144,10 +145,11 @@ int MControl::OnScroll(int kind, unsigned down, CPoint pt)
         return 0;
     if (OnControlScroll(kind, down, pt))
         return 1;
-    std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
-    const size_t count = m_children.size();
-    for (size_t i = 0; i < count && i < m_children.size(); ++i) {
-        MControl* child = m_children[i];
+    const size_t count = ChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        MControl* child = ChildAt(i);
+        if (!child)
+            break;
         if (child->PtInRect(pt) && child->OnScroll(kind, down, pt))
             return 1;
     }
@@ -165,10 +167,11 @@ int MControl::OnWheel(int delta, CPoint pt)
         return 0;
     if (OnControlWheel(delta, pt))
         return 1;
-    std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
-    const size_t count = m_children.size();
-    for (size_t i = 0; i < count && i < m_children.size(); ++i) {
-        MControl* child = m_children[i];
+    const size_t count = ChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        MControl* child = ChildAt(i);
+        if (!child)
+            break;
         if (child->PtInRect(pt) && child->OnWheel(delta, pt))
             return 1;
     }
@@ -179,26 +182,31 @@ int MControl::OnKeyDown(unsigned vk, unsigned repeat, unsigned modifiers)
 {
     if (!m_visible || !m_mouseResponse)
         return 0;
+    // The focused child takes the key, if there is one.
+    MControl* focused = nullptr;
     {
         std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
-        for (MControl* child : m_children) {
-            if (!child->IsFocused())
-                continue;
-            if (!child->IsVisible())
-                return 0;
-            return child->OnKeyDown(vk, repeat, modifiers);
-        }
+        for (MControl* child : m_children)
+            if (child->IsFocused()) {
+                focused = child;
+                break;
+            }
     }
+    if (focused)
+        return focused->IsVisible() ? focused->OnKeyDown(vk, repeat, modifiers) : 0;
     if (MControl* active = m_activeChild)
         if (active->OnKeyDown(vk, repeat, modifiers))
             return 1;
     if (OnControlKeyDown(vk, repeat, modifiers))
         return 1;
-    std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
-    const size_t count = m_children.size();
-    for (size_t i = 0; i < count && i < m_children.size(); ++i)
-        if (m_children[i]->OnKeyDown(vk, repeat, modifiers))
+    const size_t count = ChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        MControl* child = ChildAt(i);
+        if (!child)
+            break;
+        if (child->OnKeyDown(vk, repeat, modifiers))
             return 1;
+    }
     return 0;
 }
 
@@ -207,10 +215,11 @@ int MControl::OnKeyUp(unsigned, unsigned, unsigned) { return 0; }
 int MControl::OnTimer()
 {
     int result = OnControlTimer() ? 1 : 0;
-    std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
-    const size_t count = m_children.size();
-    for (size_t i = 0; i < count && i < m_children.size(); ++i) {
-        MControl* child = m_children[i];
+    const size_t count = ChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        MControl* child = ChildAt(i);
+        if (!child)
+            break;
         if (child->IsRunTimer() && child->IsVisible() && child->OnTimer())
             result = 1;
     }

@@ -144,6 +144,11 @@ public:
     void AddArea(MControl* area);
     MControl* GetControl(unsigned id);
     std::vector<MControl*>& GetControls() { return m_controls; }
+    // The top-level control at `index` and their number, each read under the
+    // controls lock. Input is routed with the lock released, so a handler
+    // that opens a modal box does not keep the tick out of this window.
+    MControl* ControlAt(size_t index);
+    size_t ControlCount();
     std::vector<MControl*>& GetAreas() { return m_areas; }
     int RemoveControl(MControl* control);
     void ClearAllControls();

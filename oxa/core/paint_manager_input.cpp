@@ -21,11 +21,14 @@ CPoint PointOf(long lParam) { return CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(l
 long PaintManager::OnWindowMessage(unsigned msg, unsigned wParam, long lParam)
 {
     {
-        std::lock_guard<std::recursive_mutex> lock(m_controlsLock);
-        const size_t count = m_controls.size();
-        for (size_t i = 0; i < count && i < m_controls.size(); ++i)
-            if (m_controls[i]->OnWindowMessage(msg, wParam, lParam))
+        const size_t count = ControlCount();
+        for (size_t i = 0; i < count; ++i) {
+            MControl* c = ControlAt(i);
+            if (!c)
+                break;
+            if (c->OnWindowMessage(msg, wParam, lParam))
                 return 0;
+        }
     }
     switch (msg) {
     case WM_PAINT:
@@ -144,6 +147,18 @@ int PaintManager::PreTranslateMessage(MSG* msg)
         break;
     }
     return 0;
+}
+
+MControl* PaintManager::ControlAt(size_t index)
+{
+    std::lock_guard<std::recursive_mutex> lock(m_controlsLock);
+    return index < m_controls.size() ? m_controls[index] : nullptr;
+}
+
+size_t PaintManager::ControlCount()
+{
+    std::lock_guard<std::recursive_mutex> lock(m_controlsLock);
+    return m_controls.size();
 }
 
 MControl* PaintManager::FindHover(unsigned flags, CPoint pt)
@@ -301,11 +316,14 @@ void PaintManager::OnMouseWheel(unsigned wParam, long lParam)
     if (m_hover && m_hover->OnWheel(delta, pt))
         return;
     {
-        std::lock_guard<std::recursive_mutex> lock(m_controlsLock);
-        const size_t count = m_controls.size();
-        for (size_t k = 0; k < count && k < m_controls.size(); ++k)
-            if (m_controls[k] != m_hover && m_controls[k]->OnWheel(delta, pt))
+        const size_t count = ControlCount();
+        for (size_t k = 0; k < count; ++k) {
+            MControl* c = ControlAt(k);
+            if (!c)
+                break;
+            if (c != m_hover && c->OnWheel(delta, pt))
                 return;
+        }
     }
     // The others step once per whole notch; a turn the other way starts
     // the count of parts again.
@@ -319,11 +337,14 @@ void PaintManager::OnMouseWheel(unsigned wParam, long lParam)
         if (m_hover && m_hover->OnScroll(1, down, pt))
             continue;
         // The others, once each (the hover control has had its turn).
-        std::lock_guard<std::recursive_mutex> lock(m_controlsLock);
-        const size_t count = m_controls.size();
-        for (size_t k = 0; k < count && k < m_controls.size(); ++k)
-            if (m_controls[k] != m_hover && m_controls[k]->OnScroll(1, down, pt))
+        const size_t count = ControlCount();
+        for (size_t k = 0; k < count; ++k) {
+            MControl* c = ControlAt(k);
+            if (!c)
                 break;
+            if (c != m_hover && c->OnScroll(1, down, pt))
+                break;
+        }
     }
 }
 
@@ -334,11 +355,14 @@ void PaintManager::OnKeyDown(unsigned vk)
                                (Manager::IsKeyPressed(VK_MENU) ? 0x12u : 0u);
     if (m_hover && m_hover->OnKeyDown(vk, 1, modifiers))
         return;
-    std::lock_guard<std::recursive_mutex> lock(m_controlsLock);
-    const size_t count = m_controls.size();
-    for (size_t i = 0; i < count && i < m_controls.size(); ++i)
-        if (m_controls[i] != m_hover && m_controls[i]->OnKeyDown(vk, 1, modifiers))
+    const size_t count = ControlCount();
+    for (size_t i = 0; i < count; ++i) {
+        MControl* c = ControlAt(i);
+        if (!c)
+            break;
+        if (c != m_hover && c->OnKeyDown(vk, 1, modifiers))
             return;
+    }
 }
 
 void PaintManager::OnNcActivate(int active)

@@ -99,11 +99,14 @@ int MPanel::OnCheckMouseResponse(unsigned, CPoint) { return 1; }
 
 long MPanel::OnWindowMessage(unsigned msg, unsigned wParam, long lParam)
 {
-    std::lock_guard<std::recursive_mutex> lock(m_childrenLock);
-    const size_t count = m_children.size();
-    for (size_t i = 0; i < count && i < m_children.size(); ++i)
-        if (long r = m_children[i]->OnWindowMessage(msg, wParam, lParam))
+    const size_t count = ChildCount();
+    for (size_t i = 0; i < count; ++i) {
+        MControl* child = ChildAt(i);
+        if (!child)
+            break;
+        if (long r = child->OnWindowMessage(msg, wParam, lParam))
             return r;
+    }
     return 0;
 }
 

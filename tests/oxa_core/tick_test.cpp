@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <atomic>
+#include <functional>
 
 #include "oxa/core/mtimer.h"
 #include "oxa/core/native_window.h"
@@ -138,6 +139,56 @@ TEST(Tick, TickSleepsWhileNothingAnimatesAndWakesForAControlOrTheWindow)
     EXPECT_TRUE(SpinUntil([&] { return ticks() > offScreen + 3; }));
     dlg.KillMTimer(0);
     EXPECT_FALSE(pm.IsTickAsleep());
+}
+
+// A key handler that runs a modal loop (a message box, say) lets go of the
+// UI lock; the window's tick must then keep animating, which it cannot if
+// key routing still holds the window's controls lock.
+TEST(Tick, AModalRunStartedByAKeyKeepsTheWindowTicking)
+{
+    struct Counted : ProbeControl {
+        using ProbeControl::ProbeControl;
+        std::atomic<int> count{0};
+        int OnControlTimer() override
+        {
+            ++count;
+            return 1;
+        }
+    };
+    struct ModalOnKey : ProbeControl {
+        using ProbeControl::ProbeControl;
+        std::function<void()> modal;
+        int OnControlKeyDown(unsigned, unsigned, unsigned) override
+        {
+            modal();
+            return 1;
+        }
+    };
+    RecordingDialog dlg;
+    ASSERT_TRUE(dlg.Open(300, 200));
+    dlg.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(SpinUntil([&] { return dlg.GetSafeHwnd()->IsExposedNow(); }));
+    PaintManager& pm = dlg.GetPaintManager();
+    auto* counted = new Counted(&dlg, 61, CRect(10, 10, 60, 60));
+    pm.AddControl(counted);
+    counted->SetManager(&pm);
+    counted->SetRunTimer(1);
+    counted->AddMTimer();
+    auto* keyed = new ModalOnKey(&dlg, 62, CRect(100, 10, 160, 60));
+    pm.AddControl(keyed);
+    keyed->SetManager(&pm);
+    bool tickedDuringModal = false;
+    keyed->modal = [&] {
+        UiUnlockScope unlocked;  // as the modal run of a box does
+        const int before = counted->count.load();
+        tickedDuringModal = SpinUntil([&] { return counted->count.load() > before + 3; });
+    };
+    ASSERT_NE(dlg.SetMTimer(5), 0u);
+    ASSERT_TRUE(SpinUntil([&] { return counted->count.load() > 2; }));
+
+    dlg.SendMessageW(WM_KEYDOWN, VK_RETURN, 0);  // no control hovered: routed through the window
+    EXPECT_TRUE(tickedDuringModal);
+    dlg.KillMTimer(0);
 }
 
 TEST(Tick, KilledTimerStopsAndTheOwnerMayGo)
