@@ -19,8 +19,12 @@ constexpr int kMinWidth = 300;
 MenuWnd::MenuWnd(MObject* owner) : m_owner(owner) { SetParent(owner); }
 
 // A menu deleted while open closes first, so its timers stop before its
-// rows go away.
-MenuWnd::~MenuWnd() { DestroyWindow(); }
+// rows go away; being deleted already, it does not delete itself again.
+MenuWnd::~MenuWnd()
+{
+    m_autoDelete = false;
+    DestroyWindow();
+}
 
 HWND MenuWnd::Open(HWND owner, CPoint screenPoint, unsigned message, int width, int border)
 {

@@ -125,6 +125,27 @@ TEST(MenuOwner, NothingIsPostedWhenTheOwnerIsGone)
     Pump(100);
 }
 
+// A menu that deletes itself when closed may still be deleted by its owner
+// while open: it closes and is gone once, not a second time later.
+TEST(MenuOwner, ASelfDeletingMenuDeletedWhileOpenGoesOnce)
+{
+    OwnerDialog owner;
+    ASSERT_TRUE(owner.Open(200, 200));
+    struct Counted : MenuWnd {
+        using MenuWnd::MenuWnd;
+        int* deaths = nullptr;
+        ~Counted() override { ++*deaths; }
+    };
+    int deaths = 0;
+    auto* menu = new Counted(&owner);
+    menu->deaths = &deaths;
+    ASSERT_NE(menu->Create(owner.GetSafeHwnd(), CPoint(0, 0), kMenuMessage), nullptr);
+    menu->AddMenu(u"Rename"_qs, 12);
+    delete menu;
+    Pump(100);
+    EXPECT_EQ(deaths, 1);
+}
+
 TEST_F(Menus, ResourceVariantsTakeTheBackgroundAndIconsFromTheProgram)
 {
     // A 4-frame icon strip and a background as program resources.
