@@ -8,6 +8,7 @@
 // follow it in order.
 #include <QObject>
 #include <deque>
+#include <functional>
 #include <memory>
 
 #include "platform/cstring.h"
@@ -19,7 +20,11 @@ public:
     static constexpr int kHoldMs = 100;
     static constexpr int kRestoreMs = 500;
 
-    ClipboardPaste();
+    // Presses (true) or releases (false) Ctrl+V; false when it cannot.
+    using KeySender = std::function<bool(bool press)>;
+
+    // Without a sender the keys go through XTest on the X display.
+    explicit ClipboardPaste(KeySender sender = {});
     ~ClipboardPaste() override;
 
     // False (one line on standard error, the clipboard untouched) without
@@ -33,6 +38,7 @@ private:
     void Restore();
     bool SendKeys(bool press);
 
+    KeySender m_sender;
     std::deque<CString> m_waiting;
     std::unique_ptr<QMimeData> m_saved;  // null: the clipboard was empty
     bool m_busy = false;
