@@ -330,7 +330,10 @@ std::optional<std::string> SimBackend::PressKey(int keyboard, int keyCode, bool 
         const std::vector<uint8_t>& map = k.firmware->Memory().keyMap[fn ? 1 : 0];
         const size_t at = size_t(key->keyIndex) * 4;
         if (at + 4 <= map.size()) std::copy(map.begin() + long(at), map.begin() + long(at + 4), entry.begin());
-        line = "press " + key->name.toStdString() + (fn ? " fn" : "") + ": " + DescribeKeyEntry(entry);
+        const std::string name = key->name.isEmpty()
+                                     ? "0x" + QString::number(key->code, 16).rightJustified(2, u'0').toStdString()
+                                     : key->name.toStdString();
+        line = "press " + name + (fn ? " fn" : "") + ": " + DescribeKeyEntry(entry);
         k.presses.push_back(line);
         while (k.presses.size() > kKeptPresses) k.presses.pop_front();
     }
