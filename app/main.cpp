@@ -14,6 +14,8 @@
 #include <cstdlib>
 
 #include "app/device_link_side.h"
+#include "app/desktop_key_actions.h"
+#include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
 #include "app/pages/page_tasks.h"
 #include "app/shell/display_choice.h"
@@ -135,9 +137,21 @@ int main(int argc, char** argv)
                                                  [&shown](std::function<void()> work) {
                                                      if (shown) shown->PostToUi(std::move(work));
                                                  });
+    DesktopKeyActions keyActions;
+    auto keyPage = std::make_unique<KeyPage>(
+        [&queue](int task) { queue.Push(task); },
+        [&shown](std::function<void()> work) {
+            if (shown) shown->PostToUi(std::move(work));
+        },
+        [&shown](int task) {
+            if (shown) shown->WaitForTask(task);
+        },
+        keyActions);
     PageTasks features(*device, *lightPage);
+    features.SetKeyPage(keyPage.get());
     KeyboardDlg window(queue, *device, features, startup.softwareName, startup.programFolder);
     shown = &window;
+    window.AddPage(std::move(keyPage));
     window.AddPage(std::move(lightPage));
     instance.SetActivationHandler([&window] {
         Say(u"a second start asked this instance to show its window"_qs);

@@ -28,6 +28,13 @@ CommandLine ParseCommandLine(int argc, char** argv, int first)
             }
             (arg == u"--sim-trace" ? line.simTrace : line.simSocket) = CString::fromLocal8Bit(argv[++i]);
             if (arg == u"--sim-trace") line.simulate = true;
+        } else if (arg == u"--profile") {
+            bool ok = false;
+            line.profile = i + 1 < argc ? CString::fromLocal8Bit(argv[++i]).toInt(&ok) : 0;
+            if (!ok || line.profile <= 0) {
+                line.error = u"--profile needs a profile number"_qs;
+                return line;
+            }
         } else if (arg.startsWith(u"--")) {
             line.error = u"unknown option "_qs + arg;
             return line;

@@ -12,6 +12,7 @@ struct CommandLine {
     CString simulateChoice;   // MODEL:MODES after "=", empty for the defaults
     CString simTrace;         // --sim-trace FILE: the simulator's wire trace (implies --simulate)
     CString simSocket;        // --sim-socket PATH: control socket of a simulator
+    int profile = 0;          // --profile N: one key profile (keys), 0 all
     QStringList words;        // everything else, in order
     CString error;            // set when the arguments cannot be understood
 };

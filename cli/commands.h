@@ -13,3 +13,5 @@ int RunDevicesCommand(const CommandLine& line);
 int RunSendCommand(const CommandLine& line);
 // Drives a simulated keyboard through its control socket, or serves one.
 int RunSimCommand(const CommandLine& line);
+// Lists the key bindings a model's store holds ([MODEL ...] [--profile N]).
+int RunKeysCommand(const CommandLine& line);

@@ -17,6 +17,7 @@ const Command kCommands[] = {
     {"layout", RunLayoutCommand, "print and check layout files: [NAME|FILE ...]"},
     {"devices", RunDevicesCommand, "list HID interfaces and their classification [--simulate[=MODEL:MODES]]"},
     {"send", RunSendCommand, "send a device command: send COMMAND [NAME=VALUE ...] (send help)"},
+    {"keys", RunKeysCommand, "list stored key bindings: [MODEL ...] [--profile N]"},
     {"sim", RunSimCommand, "drive a simulated keyboard: sim COMMAND ... | sim serve (sim help)"},
 };
 

@@ -25,6 +25,7 @@ void SimUsage()
         "  plug|unplug MODE [INDEX]    MODE: cable, receiver, bluetooth; INDEX: one interface\n"
         "  mode MODE                   only this connection plugged\n"
         "  battery PERCENT | link | unlink | key VALUE | release 0xNNNN\n"
+        "  press KEY [fn]              a key of the layout (0xNN code or name) pressed; says what it does\n"
         "  notify MODE HEX             an input report on the notify interface\n"
         "  fault NAME [COUNT] [VALUE]  none, no-answer, late MS, wrong-echo, busy, nack, garbage,\n"
         "                              disconnect-after N, latency MS (COUNT -1: always)\n"

@@ -1,6 +1,7 @@
 #include "platform/external_process.h"
 
 #include <QFile>
+#include <QProcess>
 
 #include <cerrno>
 #include <string>
@@ -79,4 +80,14 @@ ProcessWait WaitForProcessEnd(pid_t pid, const std::function<bool()>& keepWaitin
     ::close(fd);
     if (result == ProcessWait::kEnded) ReapIfChild(pid);
     return result;
+}
+
+bool StartDetached(const CString& program, const QStringList& arguments, const CString& folder)
+{
+    QProcess process;
+    process.setProgram(program);
+    process.setArguments(arguments);
+    process.setWorkingDirectory(folder);
+    process.setStandardInputFile(QProcess::nullDevice());
+    return process.startDetached();
 }

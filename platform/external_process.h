@@ -12,6 +12,11 @@
 // spaces and quotes in paths need no quoting. The new process id, or -1.
 pid_t StartProgram(const CString& program, const QStringList& arguments);
 
+// Starts `program` with `arguments` (no shell) in `folder`, detached: it is nobody's
+// child of ours, so it leaves no zombie and outlives us. False when it
+// could not be started.
+bool StartDetached(const CString& program, const QStringList& arguments, const CString& folder);
+
 enum class ProcessWait {
     kEnded,        // the process has ended (a child of ours is reaped)
     kCannotOpen,   // no such process, or none we may wait for

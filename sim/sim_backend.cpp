@@ -1,5 +1,7 @@
 #include "sim/sim_backend.h"
 
+#include "sim/sim_key_press.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -311,6 +313,40 @@ bool SimBackend::ReportKeyAction(int keyboard, int value)
     report[2] = uint8_t(value);
     Queue(*n, std::move(report), 0);
     return true;
+}
+
+std::optional<std::string> SimBackend::PressKey(int keyboard, int keyCode, bool fn)
+{
+    constexpr size_t kKeptPresses = 32;
+    std::array<uint8_t, 4> entry{};
+    std::string line;
+    {
+        std::lock_guard lock(m_lock);
+        if (keyboard < 0 || keyboard >= int(m_keyboards.size())) return std::nullopt;
+        Keyboard& k = m_keyboards[size_t(keyboard)];
+        const SimModel& model = k.firmware->Model();
+        const SimKey* key = model.FindKey(keyCode);
+        if (!key) return std::nullopt;
+        const std::vector<uint8_t>& map = k.firmware->Memory().keyMap[fn ? 1 : 0];
+        const size_t at = size_t(key->keyIndex) * 4;
+        if (at + 4 <= map.size()) std::copy(map.begin() + long(at), map.begin() + long(at + 4), entry.begin());
+        const std::string name = key->name.isEmpty()
+                                     ? "0x" + QString::number(key->code, 16).rightJustified(2, u'0').toStdString()
+                                     : key->name.toStdString();
+        line = "press " + name + (fn ? " fn" : "") + ": " + DescribeKeyEntry(entry);
+        k.presses.push_back(line);
+        while (k.presses.size() > kKeptPresses) k.presses.pop_front();
+    }
+    if (entry[0] == 0x05 && entry[1] == 0x02) ReportKeyAction(keyboard, entry[2]);
+    return line;
+}
+
+std::vector<std::string> SimBackend::RecentPresses(int keyboard) const
+{
+    std::lock_guard lock(m_lock);
+    if (keyboard < 0 || keyboard >= int(m_keyboards.size())) return {};
+    const auto& presses = m_keyboards[size_t(keyboard)].presses;
+    return {presses.begin(), presses.end()};
 }
 
 bool SimBackend::InjectNotification(int keyboard, int mode, const std::vector<uint8_t>& report)

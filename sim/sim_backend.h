@@ -10,6 +10,7 @@
 // Device-change notices are delivered after the lock is released.
 #include <condition_variable>
 #include <deque>
+#include <optional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -77,6 +78,14 @@ public:
     // the notify interface of the cable, else of the receiver. False when
     // neither is plugged.
     bool ReportKeyAction(int keyboard, int value);
+    // A key of the layout pressed (fn: on the Fn layer): its entry in that
+    // layer's key map decides. An action key (05 02 v) sends the
+    // KeyActionNotification like ReportKeyAction; every press is described
+    // and kept among the recent presses. Nothing when the layout has no
+    // such key.
+    std::optional<std::string> PressKey(int keyboard, int keyCode, bool fn);
+    // The last presses, oldest first.
+    std::vector<std::string> RecentPresses(int keyboard) const;
     // Any input report on the notify interface of a connection.
     bool InjectNotification(int keyboard, int mode, const std::vector<uint8_t>& report);
     void SetRelease(int keyboard, uint16_t release);
@@ -123,6 +132,7 @@ private:
         SimFaults faults;
         uint16_t release = 0;
         std::mt19937 random{12345};
+        std::deque<std::string> presses;
     };
     struct Handle {
         int keyboard = 0;

@@ -89,6 +89,7 @@ std::string MemoryText(SimBackend& sim, int k)
         out << "screen " << slot << " bytes " << image.size() << " frames " << (image.empty() ? 0 : int(image[0]))
             << "\n";
     out << "battery " << m.battery << " linked " << (m.linked ? 1 : 0) << " resets " << m.resets << "\n";
+    for (const std::string& press : sim.RecentPresses(k)) out << press << "\n";
     return out.str();
 }
 
@@ -152,6 +153,19 @@ std::string ExecuteSimCommand(SimBackend& sim, const QStringList& input)
     if (command == u"key") {
         if (words.isEmpty() || !Number(words[0], n)) return Error("key needs a value");
         return sim.ReportKeyAction(k, n) ? "ok\n" : Error("no notify interface plugged");
+    }
+    if (command == u"press") {
+        // KEY: a hexadecimal key code (0x14) or a layout name (Q); "fn": the Fn layer.
+        if (words.isEmpty()) return Error("press needs a key");
+        const SimModel model = sim.Model(k);
+        int code = 0;
+        const SimKey* key = words[0].startsWith(u"0x"_qs, Qt::CaseInsensitive) && Number(words[0], code)
+                                ? model.FindKey(code)
+                                : model.FindKey(words[0]);
+        if (!key) return Error("the layout has no key " + words[0].toStdString());
+        const bool fn = words.size() > 1 && words[1] == u"fn";
+        const std::optional<std::string> line = sim.PressKey(k, key->code, fn);
+        return line ? "ok\n" + *line + "\n" : Error("the layout has no key " + words[0].toStdString());
     }
     if (command == u"release") {
         if (words.isEmpty() || !Number(words[0], n)) return Error("release needs a number");

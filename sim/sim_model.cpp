@@ -110,8 +110,11 @@ SimModel SimModelFromModes(int deviceType, const CString& layoutName, const std:
     model.rgb = layout.IsRgb();
     model.hasScreen = layout.hasScreen && layout.screen.width > 0 && layout.screen.height > 0;
     model.screen = layout.screen;
-    for (const LayoutKey& key : layout.keys)
+    for (const LayoutKey& key : layout.keys) {
         if (key.lightIndex > 0 && key.keyIndex > 0) model.lightPositions.push_back(key.lightIndex);
+        // Placed in the key map as the program places it.
+        if (key.keyIndex > 0 && key.lightIndex > 0) model.keys.push_back({key.code, key.keyIndex, key.name});
+    }
     model.lightPlaces = LightPlacesOf(layout);
     if (layout.light.brightnessMax > 0) model.brightnessMax = layout.light.brightnessMax;
     if (layout.light.speedMax > 0) model.speedMax = layout.light.speedMax;
@@ -148,4 +151,18 @@ SimModel SimModelFromModes(int deviceType, const CString& layoutName, const std:
         model.connections.push_back(std::move(c));
     }
     return model;
+}
+
+const SimKey* SimModel::FindKey(int code) const
+{
+    for (const SimKey& k : keys)
+        if (k.code == code) return &k;
+    return nullptr;
+}
+
+const SimKey* SimModel::FindKey(const CString& name) const
+{
+    for (const SimKey& k : keys)
+        if (k.name.compare(name, Qt::CaseInsensitive) == 0) return &k;
+    return nullptr;
 }

@@ -44,6 +44,13 @@ struct SimLightPlace {
     float x = 0, y = 0;
 };
 
+// A key of the layout: its code, its place in the key map and its name.
+struct SimKey {
+    int code = 0;
+    int keyIndex = 0;
+    CString name;
+};
+
 struct SimModel {
     int deviceType = 0;
     CString name;             // layout name (device_info), e.g. "vn104"
@@ -56,6 +63,11 @@ struct SimModel {
     int speedMax = 5;
     uint16_t release = 0x0100;        // firmware release (bcdDevice) of the cable connection
     std::vector<SimConnectionDesc> connections;
+    std::vector<SimKey> keys;  // the keys with a place in the key map
+
+    // The key of a code, or of a layout name (any case); null when none.
+    const SimKey* FindKey(int code) const;
+    const SimKey* FindKey(const CString& name) const;
 
     const SimConnectionDesc* Connection(int mode) const;
 };

@@ -1,11 +1,42 @@
 #include "app/pages/page_tasks.h"
 
 #include "app/device_link_side.h"
+#include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
+#include "features/keys/key_map_worker.h"
 #include "features/lighting/light_mode_worker.h"
 #include "store/data_store.h"
 
-void PageTasks::ReloadPages() { m_light.Reload(); }
+void PageTasks::ReloadPages()
+{
+    m_light.Reload();
+    if (m_keys) m_keys->Reload();
+}
+
+bool PageTasks::WriteKeyMap()
+{
+    if (!m_keys) return true;
+    CommandOutcome outcome = CommandOutcome::kSkipped;
+    m_device.RunCommand([this, &outcome](const CommandContext& c) {
+        outcome = SendKeyMaps(c, DataStore::Instance(), m_keys->Logic().KeyProfile());
+    });
+    return outcome != CommandOutcome::kFailed;
+}
+
+bool PageTasks::WriteOneKey()
+{
+    if (!m_keys) return true;
+    CommandOutcome outcome = CommandOutcome::kSkipped;
+    m_device.RunCommand([this, &outcome](const CommandContext& c) {
+        outcome = SendQueuedKeys(c, DataStore::Instance(), m_keys->Logic());
+    });
+    return outcome != CommandOutcome::kFailed;
+}
+
+void PageTasks::ResetKeyMap()
+{
+    m_device.RunCommand([](const CommandContext& c) { SendKeyReset(c); });
+}
 
 bool PageTasks::WriteLightMode()
 {

@@ -6,13 +6,20 @@
 #include "app/shell/feature_tasks.h"
 
 class DeviceLinkSide;
+class KeyPage;
 class LightPage;
 
 class PageTasks final : public NoFeatureTasks {
 public:
     PageTasks(DeviceLinkSide& device, LightPage& light) : m_device(device), m_light(light) {}
 
+    // The key page, once it is built (before the worker starts).
+    void SetKeyPage(KeyPage* keys) { m_keys = keys; }
+
     void ReloadPages() override;
+    bool WriteKeyMap() override;
+    bool WriteOneKey() override;
+    void ResetKeyMap() override;
     bool WriteLightMode() override;
     bool WriteSideLightMode() override;
     void ReadKeyColours() override;
@@ -20,4 +27,5 @@ public:
 private:
     DeviceLinkSide& m_device;
     LightPage& m_light;
+    KeyPage* m_keys = nullptr;
 };

@@ -199,6 +199,11 @@ void KeyboardDlg::OpenWebsite()
 void KeyboardDlg::QueueTaskAndWait(int task)
 {
     m_worker.QueueTask(task);
+    WaitForTask(task);
+}
+
+void KeyboardDlg::WaitForTask(int task)
+{
     const WaitDialog which = WaitDialogOfTask(task);
     if (which == WaitDialog::kNone) return;
     WaitDlg wait;

@@ -93,6 +93,9 @@ public:
     void PostToUi(std::function<void()> work) { m_ui.Post(std::move(work)); }
     // Queues a task and shows the wait dialog until the worker closes it.
     void QueueTaskAndWait(int task);
+    // The wait dialog of a task just queued, until the worker closes it
+    // (nothing for a task that closes none).
+    void WaitForTask(int task);
     // Firmware: compares the keyboard's release with the layout's version
     // and starts the updater when the keyboard is older; otherwise says it
     // is up to date.

@@ -118,7 +118,7 @@ void KeyboardDlg::RunKeyAction(int value)
     // The computer-side functions belong to the key pages.
     m_ui.Post([this, value] {
         for (auto& page : m_pages)
-            if (page->OnMenuMessage(0, unsigned(value))) break;
+            if (page->RunKeyAction(value)) break;
     });
 }
 

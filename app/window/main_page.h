@@ -27,6 +27,9 @@ public:
     // A popup-menu choice posted to the window for this page (or a key the
     // macro recorder caught, message 1654).
     virtual bool OnMenuMessage(unsigned message, unsigned itemId) { return false; }
+    // A key bound to a computer-side action was pressed (the action's byte
+    // as the keyboard reported it); false when the page runs no key actions.
+    virtual bool RunKeyAction(int value) { return false; }
     // The page switch selected this page.
     virtual void OnShown() {}
     // The page switch left this page, which was the last page shown.

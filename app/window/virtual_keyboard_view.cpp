@@ -1,5 +1,7 @@
 #include "app/window/virtual_keyboard_view.h"
 
+#include <cstdio>
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -384,3 +386,21 @@ void VirtualKeyboardView::DrawScreen(QPainter& p, const SimKeyboardStatus& statu
     const QString text = slot > 0 ? u"Screen slot %1"_qs.arg(slot) : u"Screen"_qs;
     p.drawText(caption, Qt::AlignHCenter | Qt::AlignTop, text);
 }
+
+int VirtualKeyboardView::Press(OXA::CPoint pt, bool fn)
+{
+    SimBackend* sim = m_side.Simulation();
+    if (!sim || !m_rect.PtInRect(pt)) return 0;
+    const int keyboard = sim->FindKeyboard(m_deviceType);
+    for (const ShownKey& k : m_keys)
+        if (k.rect.contains(QPointF(pt.x, pt.y))) {
+            if (const std::optional<std::string> line = sim->PressKey(keyboard, k.code, fn))
+                std::fprintf(stderr, "varnet: virtual keyboard: %s\n", line->c_str());
+            return 1;
+        }
+    return 1;
+}
+
+int VirtualKeyboardView::OnControlLButtonUp(unsigned, OXA::CPoint pt) { return Press(pt, false); }
+
+int VirtualKeyboardView::OnControlRButtonUp(unsigned, OXA::CPoint pt) { return Press(pt, true); }

@@ -22,6 +22,10 @@ public:
     void DrawControl(OXA::HDC& hdc, OXA::CRect paint) override;
     int OnControlTimer() override;
     void SetControlRect(OXA::CRect rect) override;
+    // A click on a key presses it on the simulated keyboard (the right
+    // button: on the Fn layer).
+    int OnControlLButtonUp(unsigned flags, OXA::CPoint pt) override;
+    int OnControlRButtonUp(unsigned flags, OXA::CPoint pt) override;
 
     // Where a key of the keyboard shown is drawn, in window coordinates;
     // empty when that keyboard has no such key.
@@ -52,6 +56,7 @@ private:
     // Reads the layout and lays the keys out when the keyboard or the size changed.
     void Prepare();
     void LayOut();
+    int Press(OXA::CPoint pt, bool fn);
     void DrawScreen(QPainter& p, const SimKeyboardStatus& status);
     void DecodeScreen(int keyboard, int slot, int images);
     QString StateText(const SimKeyboardStatus& status) const;

@@ -4,6 +4,8 @@
 #include "oxa/keyboard/battery_ctrl.h"
 #include "oxa/keyboard/device_ctrl.h"
 #include "oxa/keyboard/device_list.h"
+#include "oxa/keyboard/key_func_control.h"
+#include "oxa/keyboard/key_layer_button.h"
 #include "oxa/keyboard/keyboard_ctrl.h"
 
 namespace OXA {
@@ -16,6 +18,11 @@ MControl* VisibleOnly(MObject* parent, unsigned id, CRect rect, const CString&, 
     return new T(parent, id, rect, visible);
 }
 
+MControl* LayerButton(MObject* parent, unsigned id, CRect rect, const CString& title, int visible, int enabled)
+{
+    return new KeyLayerButton(parent, id, rect, title, visible, enabled);
+}
+
 }  // namespace
 
 void RegisterKeyboardControls()
@@ -24,6 +31,8 @@ void RegisterKeyboardControls()
     SetControlCreator(u"CDeviceList"_qs, &VisibleOnly<CDeviceList>);
     SetControlCreator(u"CDeviceCtrl"_qs, &VisibleOnly<CDeviceCtrl>);
     SetControlCreator(u"BatteryCtrl"_qs, &VisibleOnly<BatteryCtrl>);
+    SetControlCreator(u"KeyFuncControl"_qs, &VisibleOnly<KeyFuncControl>);
+    SetControlCreator(u"KeyLayerButton"_qs, &LayerButton);
 }
 
 }  // namespace OXA

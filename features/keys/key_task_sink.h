@@ -1,0 +1,12 @@
+#pragma once
+// Where the key page queues its worker tasks.
+
+constexpr int kTaskWriteKeyMap = 6;   // both layers
+constexpr int kTaskWriteOneKey = 7;   // the keys handed over with the task
+constexpr int kTaskResetKeyMap = 13;  // the receiver's key reset
+
+class KeyTaskSink {
+public:
+    virtual ~KeyTaskSink() = default;
+    virtual void QueueTask(int task) = 0;
+};

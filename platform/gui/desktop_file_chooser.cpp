@@ -1,0 +1,44 @@
+// The desktop's file and folder choosers (QFileDialog), and the choice of
+// the chooser the program uses.
+#include <QFileDialog>
+#include <atomic>
+
+#include "platform/file_chooser.h"
+
+namespace {
+
+class DesktopFileChooser final : public FileChooser {
+public:
+    std::optional<CString> ChooseOpenFile(const CString& title, const CString& filter) override
+    {
+        const QString path = QFileDialog::getOpenFileName(nullptr, title, QString(), filter);
+        if (path.isEmpty()) return std::nullopt;
+        return path;
+    }
+    std::optional<CString> ChooseSaveFile(const CString& title, const CString& filter,
+                                          const CString& suggestedName) override
+    {
+        const QString path = QFileDialog::getSaveFileName(nullptr, title, suggestedName, filter);
+        if (path.isEmpty()) return std::nullopt;
+        return path;
+    }
+    std::optional<CString> ChooseFolder(const CString& title) override
+    {
+        const QString path = QFileDialog::getExistingDirectory(nullptr, title);
+        if (path.isEmpty()) return std::nullopt;
+        return path;
+    }
+};
+
+std::atomic<FileChooser*> g_installed{nullptr};
+
+}  // namespace
+
+FileChooser& CurrentFileChooser()
+{
+    static DesktopFileChooser desktop;
+    FileChooser* installed = g_installed.load();
+    return installed ? *installed : desktop;
+}
+
+void InstallFileChooser(FileChooser* chooser) { g_installed.store(chooser); }
