@@ -83,7 +83,13 @@ CustomKeyDlg::CustomKeyDlg(int keyCode, int profile, int layer)
 {
 }
 
-CustomKeyDlg::~CustomKeyDlg() { StopCapture(); }
+// The capture ends and the window closes before any member goes, so the
+// tick never reaches a half-destroyed dialog.
+CustomKeyDlg::~CustomKeyDlg()
+{
+    StopCapture();
+    DestroyWindow();
+}
 
 MEdit* CustomKeyDlg::Edit(unsigned id) const { return dynamic_cast<MEdit*>(const_cast<CustomKeyDlg*>(this)->GetControl(id)); }
 

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "app/pages/custom_key_dlg.h"
 #include "app/window/close_window_tip_dlg.h"
 #include "app/window/ui_message_box.h"
 #include "app/window/update_tip_dlg.h"
@@ -30,6 +31,7 @@ TEST(DialogTeardown, EveryDialogClosesItsWindowBeforeItsMembersGo)
         {"CUIMessageBox", [] { return new CUIMessageBox(u"title"_qs, u"message"_qs, CUIMessageBox::kStyleYesNo); }},
         {"CloseWindowTipDlg", [] { return new CloseWindowTipDlg(false); }},
         {"UpdateTipDlg", [] { return new UpdateTipDlg; }},
+        {"CustomKeyDlg", [] { return new CustomKeyDlg(0x14, 1, 0); }},
         {"MPopupWnd", [] { return new MPopupWnd; }},
         {"MenuWnd", [] { return new MenuWnd(nullptr); }},
         {"CComboBoxWnd", [] { return new CComboBoxWnd; }},
