@@ -2,10 +2,16 @@
 
 #include "app/device_link_side.h"
 #include "app/pages/light_page.h"
+#include "app/pages/user_light_page.h"
 #include "features/lighting/light_mode_worker.h"
+#include "features/lighting/user_light_worker.h"
 #include "store/data_store.h"
 
-void PageTasks::ReloadPages() { m_light.Reload(); }
+void PageTasks::ReloadPages()
+{
+    m_light.Reload();
+    if (m_userLight) m_userLight->Reload();
+}
 
 bool PageTasks::WriteLightMode()
 {
@@ -27,4 +33,14 @@ bool PageTasks::WriteSideLightMode()
 void PageTasks::ReadKeyColours()
 {
     m_device.RunCommand([this](const CommandContext& c) { MirrorKeyColors(c, m_light); });
+}
+
+bool PageTasks::WriteUserLight()
+{
+    if (!m_userLight) return true;
+    CommandOutcome outcome = CommandOutcome::kSkipped;
+    m_device.RunCommand([this, &outcome](const CommandContext& c) {
+        outcome = SendUserLight(c, DataStore::Instance(), m_userLight->Logic().State());
+    });
+    return outcome != CommandOutcome::kFailed;
 }

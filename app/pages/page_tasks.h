@@ -7,6 +7,7 @@
 
 class DeviceLinkSide;
 class LightPage;
+class UserLightPage;
 
 class PageTasks final : public NoFeatureTasks {
 public:
@@ -16,8 +17,13 @@ public:
     bool WriteLightMode() override;
     bool WriteSideLightMode() override;
     void ReadKeyColours() override;
+    bool WriteUserLight() override;
+
+    // The user light page, when the window has one.
+    void SetUserLightPage(UserLightPage* page) { m_userLight = page; }
 
 private:
     DeviceLinkSide& m_device;
     LightPage& m_light;
+    UserLightPage* m_userLight = nullptr;
 };
