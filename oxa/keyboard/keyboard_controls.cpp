@@ -2,6 +2,7 @@
 
 #include "oxa/core/control_factory.h"
 #include "oxa/keyboard/battery_ctrl.h"
+#include "oxa/keyboard/custom_light_mode.h"
 #include "oxa/keyboard/device_ctrl.h"
 #include "oxa/keyboard/device_list.h"
 #include "oxa/keyboard/keyboard_ctrl.h"
@@ -24,6 +25,7 @@ void RegisterKeyboardControls()
     SetControlCreator(u"CDeviceList"_qs, &VisibleOnly<CDeviceList>);
     SetControlCreator(u"CDeviceCtrl"_qs, &VisibleOnly<CDeviceCtrl>);
     SetControlCreator(u"BatteryCtrl"_qs, &VisibleOnly<BatteryCtrl>);
+    SetControlCreator(u"CustomLightMode"_qs, &VisibleOnly<CustomLightMode>);
 }
 
 }  // namespace OXA
