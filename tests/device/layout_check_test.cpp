@@ -158,6 +158,18 @@ TEST_F(BrokenLayoutTest, ValuesNoTableHoldsAreNotKept)
     EXPECT_EQ(check.layout.keys[6].line, keys[7].line);
 }
 
+// The per-key animation moves keys of 23 editor columns; a key further right
+// is reported (the layout still loads).
+TEST_F(BrokenLayoutTest, KeysBeyondTheEditorColumnsAreReported)
+{
+    const CString path = WithAttributes(5, {{u"row_col"_qs, u"1,23"_qs}});
+    const LayoutCheck check = CheckLayout(path);
+    EXPECT_TRUE(check.loaded);
+    bool found = false;
+    for (const LayoutIssue& i : check.issues) found |= i.message.contains(u"24 editor columns"_qs);
+    EXPECT_TRUE(found) << Describe(check.issues);
+}
+
 TEST_F(BrokenLayoutTest, MissingAttributeIsReported)
 {
     QFile f(original);
