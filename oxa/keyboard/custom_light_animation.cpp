@@ -111,7 +111,9 @@ void CustomLightAnimation::ResetEffects(const Keys& keys)
     }
     for (int c = 0; c < kColumns; ++c) {
         m_columnHue[size_t(c)] = kRollHue[size_t(c)] + 64;
-        m_columnPhase[size_t(c)] = kRollPhase[size_t(c)];
+        // The last columns' phases (up to 99) lie past the 96-value level
+        // curve: they are taken round it.
+        m_columnPhase[size_t(c)] = kRollPhase[size_t(c)] % kLevelCurveSize;
         if (c >= columns) continue;
         for (int r = 0; r < kRows; ++r)
             if (const uint32_t k = code(c, r)) m_rollLevel[k] = kLevel[size_t(m_columnPhase[size_t(c)])];

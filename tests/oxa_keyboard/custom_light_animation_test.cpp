@@ -217,6 +217,19 @@ TEST_F(Animation, SpringVerticalRollAndRotateMoveLevelsAndHues)
     EXPECT_EQ(rotate->level, 41);                 // L[6]
 }
 
+// The tabled level phase of column 22 is 99, past the 96-value curve: it is
+// taken round it (99 -> 3), and the step goes on from there.
+TEST_F(Animation, RollPhasesPastTheLevelCurveWrapRoundIt)
+{
+    KEYITEM_INFO* last = Add(0x52, M::kRoll, 0);
+    Place(0x52, 22, 0);
+    Reset();
+    animation.Step(keys);
+    EXPECT_EQ(last->level, 29);  // phase 3 - 1 = 2: L[2]
+    Steps(3);
+    EXPECT_EQ(last->level, 24);  // phase 95: L[95]
+}
+
 TEST_F(Animation, SingleColourKeysKeepTheirColourInGroupEffects)
 {
     KEYITEM_INFO* spring = Add(0x18, M::kSpring, 0);
