@@ -17,6 +17,7 @@
 #include "app/desktop_key_actions.h"
 #include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
+#include "app/pages/user_light_page.h"
 #include "app/pages/page_tasks.h"
 #include "app/shell/display_choice.h"
 #include "app/shell/locale_language.h"
@@ -147,12 +148,26 @@ int main(int argc, char** argv)
             if (shown) shown->WaitForTask(task);
         },
         keyActions);
+    auto userLightPage = std::make_unique<UserLightPage>(
+        UserLightPage::Tasks{[&queue](int task) { queue.Push(task); },
+                             [&shown, &queue](int task) {
+                                 if (shown)
+                                     shown->QueueTaskAndWait(task);
+                                 else
+                                     queue.Push(task);
+                             },
+                             [&queue](int task) { return queue.Contains(task); }},
+        [&shown](std::function<void()> work) {
+            if (shown) shown->PostToUi(std::move(work));
+        });
     PageTasks features(*device, *lightPage);
     features.SetKeyPage(keyPage.get());
+    features.SetUserLightPage(userLightPage.get());
     KeyboardDlg window(queue, *device, features, startup.softwareName, startup.programFolder);
     shown = &window;
     window.AddPage(std::move(keyPage));
     window.AddPage(std::move(lightPage));
+    window.AddPage(std::move(userLightPage));
     instance.SetActivationHandler([&window] {
         Say(u"a second start asked this instance to show its window"_qs);
         window.ShowAndRaise();
@@ -185,13 +200,20 @@ int main(int argc, char** argv)
                 // The light page once its effects are loaded and its picture
                 // mirrors the keyboard.
                 if (connected) window.SelectTab(Pages::PositionOf(Pages::kLight));
-                QTimer::singleShot(connected ? 1500 : 0, &app, [&window, shotFolder, connected] {
+                QTimer::singleShot(connected ? 1500 : 0, &app, [&window, &app, shotFolder, connected] {
                     const CString lightShot = shotFolder + u"/light.png"_qs;
                     if (connected && window.SaveScreenshot(lightShot)) Say(u"light page: "_qs + lightShot);
-                    window.SelectTab(Pages::PositionOf(Pages::kHome));
-                    const CString homeShot = shotFolder + u"/home.png"_qs;
-                    if (window.SaveScreenshot(homeShot)) Say(u"home page: "_qs + homeShot);
-                    window.PostMessageW(OXA::WM_CLOSE);
+                    // The user light page once its set is shown.
+                    if (connected) window.SelectTab(Pages::PositionOf(Pages::kUserLight));
+                    QTimer::singleShot(connected ? 1000 : 0, &app, [&window, shotFolder, connected] {
+                        const CString userLightShot = shotFolder + u"/userlight.png"_qs;
+                        if (connected && window.SaveScreenshot(userLightShot))
+                            Say(u"user light page: "_qs + userLightShot);
+                        window.SelectTab(Pages::PositionOf(Pages::kHome));
+                        const CString homeShot = shotFolder + u"/home.png"_qs;
+                        if (window.SaveScreenshot(homeShot)) Say(u"home page: "_qs + homeShot);
+                        window.PostMessageW(OXA::WM_CLOSE);
+                    });
                 });
             });
         });

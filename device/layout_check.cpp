@@ -85,6 +85,27 @@ bool IsRowColText(const CString& t)
     return true;
 }
 
+// The per-key animation keeps per-column state for 23 columns of the editor
+// key map, and a live frame carries 128 keys: keys beyond either are not
+// animated (or not streamed).
+constexpr int kEditorColumns = 23;
+constexpr int kLiveFrameKeys = 128;
+
+void CheckEditorLimits(const LayoutFile& layout, LayoutIssues& issues)
+{
+    int columns = 0;
+    for (const LayoutKey& key : layout.keys)
+        if (key.code >= 0 && key.code <= 0xFF && key.col >= 0 && key.col < kMatrixColumns && key.row >= 0 &&
+            key.row < kMatrixRows)
+            columns = std::max(columns, key.col + 1);
+    if (columns > kEditorColumns)
+        issues.push_back({0, CString(u"keys in %1 editor columns: the per-key animation moves only the first %2"_qs)
+                                 .arg(columns).arg(kEditorColumns)});
+    if (int(layout.keys.size()) > kLiveFrameKeys)
+        issues.push_back({0, CString(u"%1 keys: a live frame of the per-key animation carries %2"_qs)
+                                 .arg(layout.keys.size()).arg(kLiveFrameKeys)});
+}
+
 void CheckPicture(const LayoutFile& layout, LayoutIssues& issues)
 {
     if (!layout.hasLight) issues.push_back({0, u"there is no <light> element"_qs});
@@ -99,6 +120,7 @@ void CheckPicture(const LayoutFile& layout, LayoutIssues& issues)
         issues.push_back({0, CString(u"<Keyboard> row_count %1 / col_count %2 exceed the %3 x %4 lighting grid"_qs)
                                  .arg(p.rowCount).arg(p.colCount).arg(kGridRows).arg(kGridColumns)});
     if (layout.keys.empty()) issues.push_back({0, u"<Keyboard> has no <KeyItems>/<key> elements"_qs});
+    CheckEditorLimits(layout, issues);
 }
 
 void CheckKeys(const LayoutFile& layout, LayoutIssues& issues)

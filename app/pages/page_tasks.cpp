@@ -4,13 +4,16 @@
 #include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
 #include "features/keys/key_map_worker.h"
+#include "app/pages/user_light_page.h"
 #include "features/lighting/light_mode_worker.h"
+#include "features/lighting/user_light_worker.h"
 #include "store/data_store.h"
 
 void PageTasks::ReloadPages()
 {
     m_light.Reload();
     if (m_keys) m_keys->Reload();
+    if (m_userLight) m_userLight->Reload();
 }
 
 bool PageTasks::WriteKeyMap()
@@ -58,4 +61,14 @@ bool PageTasks::WriteSideLightMode()
 void PageTasks::ReadKeyColours()
 {
     m_device.RunCommand([this](const CommandContext& c) { MirrorKeyColors(c, m_light); });
+}
+
+bool PageTasks::WriteUserLight()
+{
+    if (!m_userLight) return true;
+    CommandOutcome outcome = CommandOutcome::kSkipped;
+    m_device.RunCommand([this, &outcome](const CommandContext& c) {
+        outcome = SendUserLight(c, DataStore::Instance(), m_userLight->Logic().State());
+    });
+    return outcome != CommandOutcome::kFailed;
 }

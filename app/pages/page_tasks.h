@@ -8,6 +8,7 @@
 class DeviceLinkSide;
 class KeyPage;
 class LightPage;
+class UserLightPage;
 
 class PageTasks final : public NoFeatureTasks {
 public:
@@ -23,9 +24,14 @@ public:
     bool WriteLightMode() override;
     bool WriteSideLightMode() override;
     void ReadKeyColours() override;
+    bool WriteUserLight() override;
+
+    // The user light page, when the window has one.
+    void SetUserLightPage(UserLightPage* page) { m_userLight = page; }
 
 private:
     DeviceLinkSide& m_device;
     LightPage& m_light;
     KeyPage* m_keys = nullptr;
+    UserLightPage* m_userLight = nullptr;
 };

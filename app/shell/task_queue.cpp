@@ -1,5 +1,7 @@
 #include "app/shell/task_queue.h"
 
+#include <algorithm>
+
 void TaskQueue::Push(int task)
 {
     // The wake-up runs under the lock, so that once SetWakeUp({}) returns no
@@ -34,6 +36,12 @@ std::size_t TaskQueue::Size() const
 {
     const std::lock_guard lock(m_lock);
     return m_tasks.size();
+}
+
+bool TaskQueue::Contains(int task) const
+{
+    const std::lock_guard lock(m_lock);
+    return std::find(m_tasks.begin(), m_tasks.end(), task) != m_tasks.end();
 }
 
 void TaskQueue::Clear()

@@ -15,6 +15,8 @@ public:
     std::optional<int> Pop();
     bool Empty() const;
     std::size_t Size() const;
+    // Whether the task number is queued and not yet taken.
+    bool Contains(int task) const;
     void Clear();
     // Called (under the queue's lock) by every Push: the worker's wake-up,
     // so that a resting worker takes the task at once. Replacing it waits

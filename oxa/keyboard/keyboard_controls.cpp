@@ -2,6 +2,7 @@
 
 #include "oxa/core/control_factory.h"
 #include "oxa/keyboard/battery_ctrl.h"
+#include "oxa/keyboard/custom_light_mode.h"
 #include "oxa/keyboard/device_ctrl.h"
 #include "oxa/keyboard/device_list.h"
 #include "oxa/keyboard/key_func_control.h"
@@ -33,6 +34,7 @@ void RegisterKeyboardControls()
     SetControlCreator(u"BatteryCtrl"_qs, &VisibleOnly<BatteryCtrl>);
     SetControlCreator(u"KeyFuncControl"_qs, &VisibleOnly<KeyFuncControl>);
     SetControlCreator(u"KeyLayerButton"_qs, &LayerButton);
+    SetControlCreator(u"CustomLightMode"_qs, &VisibleOnly<CustomLightMode>);
 }
 
 }  // namespace OXA

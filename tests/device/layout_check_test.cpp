@@ -158,6 +158,42 @@ TEST_F(BrokenLayoutTest, ValuesNoTableHoldsAreNotKept)
     EXPECT_EQ(check.layout.keys[6].line, keys[7].line);
 }
 
+// The per-key animation moves keys of 23 editor columns; a key further right
+// is reported (the layout still loads).
+TEST_F(BrokenLayoutTest, KeysBeyondTheEditorColumnsAreReported)
+{
+    const CString path = WithAttributes(5, {{u"row_col"_qs, u"1,23"_qs}});
+    const LayoutCheck check = CheckLayout(path);
+    EXPECT_TRUE(check.loaded);
+    bool found = false;
+    for (const LayoutIssue& i : check.issues) found |= i.message.contains(u"24 editor columns"_qs);
+    EXPECT_TRUE(found) << Describe(check.issues);
+}
+
+// A live frame of the per-key animation carries 128 keys: a layout with
+// more is reported.
+TEST_F(BrokenLayoutTest, MoreKeysThanALiveFrameCarriesAreReported)
+{
+    QFile f(original);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    CString text = QString::fromUtf8(f.readAll());
+    CString extra;
+    for (int i = 0; i < 129 - int(keys.size()); ++i)
+        extra += CString(u"<key code=\"%1\" name=\"x\" desc=\"x\" key_index=\"0\" light_index=\"0\" rect_left=\"%2\" "
+                         "rect_top=\"280\" rect_width=\"4\" rect_height=\"4\" row_col=\"7,0\"/>\n"_qs)
+                     .arg(0x80 + i, 2, 16).arg(5 * i);
+    const int end = text.indexOf(u"</KeyItems>"_qs);
+    ASSERT_GT(end, 0);
+    text.insert(end, extra);
+    const CString copy = dir.path() + u"/many.xml"_qs;
+    WriteTextFile(copy, text);
+    const LayoutCheck check = CheckLayout(copy);
+    ASSERT_EQ(check.layout.keys.size(), 129u);
+    bool found = false;
+    for (const LayoutIssue& i : check.issues) found |= i.message.contains(u"129 keys"_qs);
+    EXPECT_TRUE(found) << Describe(check.issues);
+}
+
 TEST_F(BrokenLayoutTest, MissingAttributeIsReported)
 {
     QFile f(original);
