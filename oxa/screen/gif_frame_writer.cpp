@@ -66,7 +66,9 @@ bool IndexFrame(const QImage& frame, IndexedFrame& out)
         }
     }
     std::unique_ptr<liq_attr, LiqAttrDeleter> attr(liq_attr_create());
-    if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK)
+    // Speed 6 of 10: about twice as fast as the default, with the colours
+    // of flat areas still kept exactly.
+    if (!attr || liq_set_max_colors(attr.get(), 256) != LIQ_OK || liq_set_speed(attr.get(), 6) != LIQ_OK)
         return false;
     std::unique_ptr<liq_image, LiqImageDeleter> image(
         liq_image_create_rgba(attr.get(), rgba.constBits(), w, h, 0));

@@ -18,8 +18,18 @@ QImage ReadScreenPicture(QIODevice& device)
         });
         return first;
     }
-    QImageReader reader(&device);
-    reader.setDecideFormatFromContent(true);
+    // The common formats are named from their signature, which spares the
+    // reader asking every format plugin; anything else is left to Qt.
+    const QByteArray head = device.peek(4);
+    QByteArray format;
+    if (head.startsWith("\x89PNG"))
+        format = "png";
+    else if (head.startsWith("\xFF\xD8\xFF"))
+        format = "jpeg";
+    else if (head.startsWith("BM"))
+        format = "bmp";
+    QImageReader reader(&device, format);
+    reader.setDecideFormatFromContent(format.isEmpty());
     // The header's size, read before any pixel memory is taken.
     const QSize declared = reader.size();
     if (!declared.isValid() || !PictureSizeAllowed(declared.width(), declared.height()))
