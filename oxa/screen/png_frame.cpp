@@ -32,6 +32,11 @@ bool SavePngFrame(const QImage& picture, const QString& path)
     if (!file.open(QIODevice::WriteOnly))
         return false;
     QImageWriter writer(&file, "png");
+    // Stored without deflate (Qt's quality 100 is zlib level 0): the upload
+    // reads every frame back, and inflating a compressed 320 x 172 frame
+    // takes about three times as long as the whole RGB565 conversion may.
+    // A frame file is then about 1.7 times the size of a compressed one.
+    writer.setQuality(100);
     if (!writer.write(frame)) {
         file.cancelWriting();
         return false;

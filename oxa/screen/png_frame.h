@@ -1,7 +1,8 @@
 #pragma once
 // A screen frame file: the picture drawn over black, every pixel opaque,
 // written as PNG by Qt's writer through a QSaveFile, so that a crash or a
-// full disk never leaves half a frame under the frame's name.
+// full disk never leaves half a frame under the frame's name. The pixel data
+// is stored, not deflated, so that frames read back quickly.
 #include <QImage>
 #include <QString>
 
