@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <algorithm>
+#include <limits>
 
 #include "oxa/core/manager.h"
 #include "oxa/core/render.h"
@@ -38,12 +39,8 @@ void ImageViewList::Changed()
 
 int ImageViewList::AddString(const CString& file, int delay, int frameId, const CString& name)
 {
-    int count = 0;
-    {
-        std::lock_guard<std::recursive_mutex> lock(m_itemLock);
-        count = int(m_items.size());
-    }
-    return AddString(count - 1, file, delay, frameId, name);
+    // After the last item, whatever the count is when the lock is taken.
+    return AddString(std::numeric_limits<int>::max() - 1, file, delay, frameId, name);
 }
 
 int ImageViewList::AddString(int index, const CString& file, int delay, int frameId, const CString& name)

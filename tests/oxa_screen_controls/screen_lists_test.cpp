@@ -192,6 +192,23 @@ TEST_F(ScreenLists, StripItemsKeepTheirStoredFileWhileShowingAnEdit)
     EXPECT_EQ(strip->GetItemCount(), 1);
 }
 
+TEST_F(ScreenLists, TheWheelScrollsTheStripOnlyWhenItsTilesOverflow)
+{
+    strip->AddString(blueFrame, 10, 0, u"0.png"_qs);
+    strip->AddString(blueFrame, 10, 1, u"1.png"_qs);
+    page.Shot();
+    page.Wheel(300, 600, -120);
+    EXPECT_EQ(strip->GetTileRect(0).left, kStripRect.left);  // 387 pixels fit
+    for (int i = 0; i < 4; ++i)
+        strip->AddString(blueFrame, 10, i + 2, u"n.png"_qs);
+    page.Shot();
+    page.Wheel(300, 600, -120);  // towards the user: forward
+    const int moved = strip->GetTileRect(0).left;
+    EXPECT_LT(moved, kStripRect.left);
+    page.Wheel(300, 600, 120);
+    EXPECT_EQ(strip->GetTileRect(0).left, kStripRect.left);
+}
+
 // Another thread adds and deletes items of both lists while the window
 // paints (run under ThreadSanitizer by the sanitizer build).
 TEST_F(ScreenLists, AWorkerMayChangeTheItemsWhileTheWindowPaints)
