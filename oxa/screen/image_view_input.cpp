@@ -45,15 +45,19 @@ int ImageView::OnControlLButtonDown(unsigned, CPoint pt)
         return 1;
     }
     if (m_mode == kModeSelect) {
-        std::lock_guard<std::recursive_mutex> lock(m_drawLock);
-        m_selected = -1;
-        for (size_t i = 0; i < m_items.size(); ++i) {
-            const DrawItem& item = m_items[i];
-            if (item.kind == 1 && !item.text.isEmpty() && item.rect.PtInRect(CPoint(at.x(), at.y()))) {
-                m_selected = int(i);
-                break;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_drawLock);
+            m_selected = -1;
+            for (size_t i = 0; i < m_items.size(); ++i) {
+                const DrawItem& item = m_items[i];
+                if (item.kind == 1 && !item.text.isEmpty() && item.rect.PtInRect(CPoint(at.x(), at.y()))) {
+                    m_selected = int(i);
+                    break;
+                }
             }
         }
+        // Repaint requests take the parent's locks, which painting takes
+        // before the drawing list's: never ask while holding it.
         UpdateControl(1, 0);
     }
     return 1;
@@ -65,27 +69,31 @@ int ImageView::OnControlMouseMove(unsigned flags, CPoint pt)
         return m_rect.PtInRect(pt) ? 1 : 0;
     const QPoint at(pt.x - m_rect.left, pt.y - m_rect.top);
     const int dx = at.x() - m_last.x(), dy = at.y() - m_last.y();
-    std::lock_guard<std::recursive_mutex> lock(m_drawLock);
-    if (m_selected < 0 || m_selected >= int(m_items.size()))
-        return 1;
-    DrawItem& item = m_items[size_t(m_selected)];
-    if ((m_mode == kModePen || m_mode == kModeEraser) && item.kind != 1) {
-        if ((std::abs(dx) > 6 || std::abs(dy) > 6) && int(item.points.size()) < kMaxStrokePoints) {
-            item.points.push_back(at);
-            m_last = at;
-            m_changed = true;
-            UpdateControl(1, 0);
+    bool moved = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_drawLock);
+        if (m_selected < 0 || m_selected >= int(m_items.size()))
+            return 1;
+        DrawItem& item = m_items[size_t(m_selected)];
+        if ((m_mode == kModePen || m_mode == kModeEraser) && item.kind != 1) {
+            if ((std::abs(dx) > 6 || std::abs(dy) > 6) && int(item.points.size()) < kMaxStrokePoints) {
+                item.points.push_back(at);
+                moved = true;
+            }
+        } else if (m_mode == kModeSelect && item.kind == 1) {
+            if (std::abs(dx) > 2 || std::abs(dy) > 2) {
+                // The anchor stays inside the view.
+                item.position = QPoint(std::clamp(item.position.x() + dx, 0, m_rect.Width()),
+                                       std::clamp(item.position.y() + dy, 0, m_rect.Height()));
+                MeasureTextLocked(item);
+                moved = true;
+            }
         }
-    } else if (m_mode == kModeSelect && item.kind == 1) {
-        if (std::abs(dx) > 2 || std::abs(dy) > 2) {
-            // The anchor stays inside the view.
-            item.position = QPoint(std::clamp(item.position.x() + dx, 0, m_rect.Width()),
-                                   std::clamp(item.position.y() + dy, 0, m_rect.Height()));
-            MeasureTextLocked(item);
-            m_last = at;
-            m_changed = true;
-            UpdateControl(1, 0);
-        }
+    }
+    if (moved) {
+        m_last = at;
+        m_changed = true;
+        UpdateControl(1, 0);
     }
     return 1;
 }
