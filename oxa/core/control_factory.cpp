@@ -7,6 +7,7 @@
 #include "oxa/controls/standard_controls.h"
 #include "oxa/core/area.h"
 #include "oxa/keyboard/keyboard_controls.h"
+#include "oxa/screen/screen_controls.h"
 
 namespace OXA {
 namespace {
@@ -72,6 +73,8 @@ MControl* Create(int index, const CString& className, MObject* parent, unsigned 
     (void)standardInstalled;
     static const bool keyboardInstalled = (RegisterKeyboardControls(), true);
     (void)keyboardInstalled;
+    static const bool screenInstalled = (RegisterScreenControls(), true);
+    (void)screenInstalled;
     ControlCreator creator = nullptr;
     {
         std::lock_guard<std::mutex> lock(CreatorMutex());

@@ -10,6 +10,7 @@
 #include "oxa/gallery/gallery_board.h"
 #include "oxa/gallery/gallery_ids.h"
 #include "oxa/gallery/gallery_sections.h"
+#include "oxa/screen/image_view_list.h"
 
 namespace gallery {
 
@@ -24,7 +25,7 @@ constexpr int kPlateBottom = 672;
 
 }  // namespace
 
-GalleryDialog::GalleryDialog(std::FILE* out) : m_out(out) {}
+GalleryDialog::GalleryDialog(std::FILE* out, bool screen) : m_out(out), m_screen(screen) {}
 
 GalleryDialog::~GalleryDialog()
 {
@@ -38,7 +39,7 @@ void GalleryDialog::InitUI(CRect client)
     m_manager.SetBackColor(RGB(0x1B, 0x1C, 0x1F), RGB(0x57, 0x57, 0x57));
     m_manager.SetMTimer(16);
     // One plate per column, under everything else.
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < (m_screen ? 0 : 4); ++i) {
         const CRect plate(kColumnLeft[i] - 10, kColumnTop - 6, kColumnLeft[i] + kColumnWidth + 10, kPlateBottom);
         if (auto* area = dynamic_cast<CArea*>(CreateArea(u"CArea"_qs, 90 + i, plate, CString())))
             area->SetTransparent(30, 30, RGB(0x2A, 0x2C, 0x31));
@@ -50,10 +51,14 @@ void GalleryDialog::InitUI(CRect client)
     title->SetTextColor(0xFFE6E6E6u);
     title->SetRresponse(0);
 
-    BuildButtonSection(*m_board, kColumnLeft[0], kColumnTop, kColumnWidth);
-    BuildValueSection(*m_board, kColumnLeft[1], kColumnTop, kColumnWidth);
-    BuildInputSection(*m_board, kColumnLeft[2], kColumnTop, kColumnWidth);
-    BuildExtraSection(*m_board, kColumnLeft[3], kColumnTop, kColumnWidth);
+    if (m_screen) {
+        BuildScreenSection(*m_board, kColumnLeft[0], kColumnTop, kColumnLeft[3] + kColumnWidth - kColumnLeft[0]);
+    } else {
+        BuildButtonSection(*m_board, kColumnLeft[0], kColumnTop, kColumnWidth);
+        BuildValueSection(*m_board, kColumnLeft[1], kColumnTop, kColumnWidth);
+        BuildInputSection(*m_board, kColumnLeft[2], kColumnTop, kColumnWidth);
+        BuildExtraSection(*m_board, kColumnLeft[3], kColumnTop, kColumnWidth);
+    }
 
     m_status = new MText(this, kStatusId, CRect(22, kPlateBottom + 12, client.right - 22, kPlateBottom + 36),
                          u"Events appear here and on standard output."_qs);
@@ -119,6 +124,8 @@ long GalleryDialog::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
             OpenMenu(CPoint(button->GetRect().left, button->GetRect().bottom));
     } else if (id == kBalloonButtonId && code == 2) {
         ToggleBalloon();
+    } else if (m_screen && id == kScreenStripId && code == 9) {
+        OpenDelayMenu(wParam);
     }
     return 0;
 }
@@ -126,6 +133,11 @@ long GalleryDialog::OnMessage(unsigned id, unsigned code, unsigned wParam, long 
 long GalleryDialog::OnWindowMessage(unsigned msg, unsigned wParam, long lParam)
 {
     if (msg == kMenuMessage) {
+        if (m_delayFrame >= 0) {
+            if (auto* strip = dynamic_cast<ImageViewList*>(GetControl(kScreenStripId)))
+                strip->SetItemDelayTime(m_delayFrame, int(lParam));
+            m_delayFrame = -1;
+        }
         char line[96];
         std::snprintf(line, sizeof line, "post msg=%u w=%u l=%ld", msg, wParam, lParam);
         Report(line);
@@ -149,6 +161,27 @@ void GalleryDialog::OpenMenu(CPoint clientPoint)
     const CRect rect = menu->GetWindowRect();
     std::fprintf(m_out, "menu x=%d y=%d w=%d h=%d items=%u,%u,%u\n", rect.left, rect.top, menu->GetMenuWidth(),
                  menu->GetMenuHeight(), kMenuRename, kMenuDelete, kMenuGrid);
+    std::fflush(m_out);
+}
+
+void GalleryDialog::OpenDelayMenu(unsigned frame)
+{
+    auto* strip = dynamic_cast<ImageViewList*>(GetControl(kScreenStripId));
+    if (!strip)
+        return;
+    const CRect tile = strip->GetTileRect(int(frame));
+    const CPoint screen = ClientToScreen(CPoint(tile.right - 40, tile.bottom - 19));
+    auto* menu = new MenuWnd(this);  // deletes itself once closed
+    if (!menu->Create(GetSafeHwnd(), screen, kMenuMessage)) {
+        delete menu;
+        return;
+    }
+    for (unsigned delay : kMenuDelays)
+        menu->AddMenu(QStringLiteral("%1 ms").arg(delay), delay);
+    m_delayFrame = int(frame);
+    const CRect rect = menu->GetWindowRect();
+    std::fprintf(m_out, "menu x=%d y=%d w=%d h=%d items=%u,%u,%u,%u\n", rect.left, rect.top, menu->GetMenuWidth(),
+                 menu->GetMenuHeight(), kMenuDelays[0], kMenuDelays[1], kMenuDelays[2], kMenuDelays[3]);
     std::fflush(m_out);
 }
 

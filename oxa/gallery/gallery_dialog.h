@@ -24,7 +24,8 @@ public:
     static constexpr int kWidth = 1280;
     static constexpr int kHeight = 720;
 
-    explicit GalleryDialog(std::FILE* out);
+    // screen: the screen picture controls instead of the standard ones.
+    explicit GalleryDialog(std::FILE* out, bool screen = false);
     ~GalleryDialog() override;
 
     // Prints the "control ..." lines of every named control.
@@ -46,11 +47,15 @@ private:
     // the window.
     void OpenMenu(OXA::CPoint clientPoint);
     void ToggleBalloon();
+    // The delays a frame of the screen strip may take, below its badge.
+    void OpenDelayMenu(unsigned frame);
     void Report(const char* line);
 
     std::FILE* m_out;
     bool m_reporting = false;
     bool m_balloonShown = false;
+    bool m_screen = false;
+    int m_delayFrame = -1;  // the strip frame the delay menu is open for
     OXA::MText* m_status = nullptr;
     std::unique_ptr<GalleryBoard> m_board;
 };

@@ -16,6 +16,9 @@ constexpr unsigned kValueBase = 200;
 constexpr unsigned kInputBase = 300;
 // Tabs and classes that may not be in the library yet.
 constexpr unsigned kExtraBase = 400;
+// The screen picture controls (--screen).
+constexpr unsigned kScreenBase = 600;
+constexpr unsigned kScreenStripId = kScreenBase + 2;  // a badge click opens the delay menu
 // Controls the gallery itself reacts to.
 constexpr unsigned kListId = kInputBase + 30;        // right-click opens the menu
 constexpr unsigned kMenuButtonId = kInputBase + 40;  // a click opens the menu below it
@@ -33,5 +36,7 @@ constexpr unsigned kMenuRename = 12;
 constexpr unsigned kMenuSeparator = 13;
 constexpr unsigned kMenuDelete = 14;
 constexpr unsigned kMenuGrid = 21;
+// Delays offered for a frame of the screen strip (item id = milliseconds).
+constexpr unsigned kMenuDelays[] = {50, 100, 200, 500};
 
 }  // namespace gallery

@@ -39,7 +39,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    GalleryDialog dialog(stdout);
+    GalleryDialog dialog(stdout, options->screen);
     if (!dialog.Create(nullptr, u"oxa gallery"_qs, WS_POPUP | WS_VISIBLE, 0,
                        CRect(0, 0, GalleryDialog::kWidth, GalleryDialog::kHeight)))
         return 1;

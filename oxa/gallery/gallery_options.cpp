@@ -13,6 +13,10 @@ std::optional<GalleryOptions> ParseGalleryOptions(int argc, char** argv, QString
             options.describe = true;
             continue;
         }
+        if (std::strcmp(arg, "--screen") == 0) {
+            options.screen = true;
+            continue;
+        }
         const bool takesValue = std::strcmp(arg, "--screenshot") == 0 || std::strcmp(arg, "--exit-after") == 0 ||
                                 std::strcmp(arg, "--final") == 0 || std::strcmp(arg, "--grab-screen") == 0 ||
                                 std::strcmp(arg, "--clipboard") == 0;

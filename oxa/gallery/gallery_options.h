@@ -2,7 +2,7 @@
 // The gallery's command line.
 //
 //   oxa_gallery [--screenshot FILE] [--exit-after MS] [--final FILE]
-//               [--grab-screen FILE] [--clipboard TEXT] [--describe]
+//               [--grab-screen FILE] [--clipboard TEXT] [--describe] [--screen]
 //
 // --screenshot FILE   render the window, save its surface as PNG and exit
 //                     (keeps running when --exit-after is given too)
@@ -12,6 +12,8 @@
 //                     included) when the program ends
 // --clipboard TEXT    put TEXT on the clipboard at the start
 // --describe          print one "control ..." line per named control
+// --screen            show the screen picture controls (animation list,
+//                     frame editor and strip, colour bars) instead
 #include <QString>
 #include <optional>
 
@@ -24,6 +26,7 @@ struct GalleryOptions {
     QString grabScreen;
     std::optional<QString> clipboard;
     bool describe = false;
+    bool screen = false;
 };
 
 // Parses argv; on a bad argument returns nothing and sets error.

@@ -15,5 +15,8 @@ void BuildValueSection(GalleryBoard& board, int x, int y, int width);
 void BuildInputSection(GalleryBoard& board, int x, int y, int width);
 // The tab strip with its pages, colour pickers, rich edits and the text area.
 void BuildExtraSection(GalleryBoard& board, int x, int y, int width);
+// The screen picture controls (the gallery's second page, --screen): spans
+// the width of the four columns.
+void BuildScreenSection(GalleryBoard& board, int x, int y, int width);
 
 }  // namespace gallery

@@ -2,7 +2,8 @@
 # Configures the UI library from its own folder, with nothing of the rest of
 # the project, and builds the library: proof that oxa stands alone. Every
 # source of the library compiles with oxa/ and Qt as its only include roots,
-# and the shared library links with no undefined symbol against Qt alone.
+# and the shared library links with no undefined symbol against Qt, giflib
+# and libimagequant alone.
 # Built unoptimised and without debug information (the Debug flags
 # replaced), to stay cheap.
 #   build_oxa_alone.sh OXA_SOURCE_DIR BUILD_DIR [CMAKE] [GENERATOR] [CXX]
@@ -25,12 +26,13 @@ if [[ -z "$library" ]]; then
   echo "FAIL: no liboxa.so under $build_dir"
   exit 1
 fi
-# What the library needs at run time: Qt and the C and C++ runtimes only.
+# What the library needs at run time: Qt, giflib and libimagequant (the
+# screen frame codec) and the C and C++ runtimes only.
 needed=$(objdump -p "$library" | awk '/NEEDED/ { print $2 }')
 echo "$library needs:" $needed
 for lib in $needed; do
   case "$lib" in
-    libQt6Core.so*|libQt6Gui.so*|libstdc++.so*|libm.so*|libgcc_s.so*|libc.so*|ld-linux*.so*) ;;
+    libQt6Core.so*|libQt6Gui.so*|libgif.so*|libimagequant.so*|libstdc++.so*|libm.so*|libgcc_s.so*|libc.so*|ld-linux*.so*) ;;
     *) echo "FAIL: liboxa needs $lib"; exit 1 ;;
   esac
 done
