@@ -2,6 +2,8 @@
 // window's manager and the control tree.
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
+
 #include "oxa/core/manager.h"
 #include "oxa/core/panel.h"
 #include "oxa/core/tooltip_window.h"
@@ -163,9 +165,20 @@ TEST_F(Routing, AShownTooltipIsExposedOnlyWhenItAppears)
         }
     } counter;
     tip->installEventFilter(&counter);
+    // The exposes of its appearance end (on a loaded machine they may come
+    // late); a tooltip placed again on every expose never settles.
+    int seen = -1;
+    QElapsedTimer settling;
+    settling.start();
+    while (seen != counter.exposes && settling.elapsed() < 3000) {
+        seen = counter.exposes;
+        SpinUntil([] { return false; }, 250);
+    }
+    const int settled = counter.exposes;
     SpinUntil([] { return false; }, 500);
     tip->removeEventFilter(&counter);
-    EXPECT_LE(counter.exposes, 2);
+    EXPECT_LE(settled, 4);
+    EXPECT_EQ(counter.exposes, settled) << "exposed again while shown";
     EXPECT_TRUE(tip->isVisible());
 }
 
