@@ -13,3 +13,6 @@ int RunDevicesCommand(const CommandLine& line);
 int RunSendCommand(const CommandLine& line);
 // Drives a simulated keyboard through its control socket, or serves one.
 int RunSimCommand(const CommandLine& line);
+// The music lighting's sources without a window: the sound the computer
+// plays (levels every 100 ms) or one pass over the screen.
+int RunCaptureCommand(const CommandLine& line);

@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"devices", RunDevicesCommand, "list HID interfaces and their classification [--simulate[=MODEL:MODES]]"},
     {"send", RunSendCommand, "send a device command: send COMMAND [NAME=VALUE ...] (send help)"},
     {"sim", RunSimCommand, "drive a simulated keyboard: sim COMMAND ... | sim serve (sim help)"},
+    {"capture", RunCaptureCommand, "music sources: capture audio [seconds=N] | capture screen [columns=N rows=N]"},
 };
 
 void Usage()
