@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"send", RunSendCommand, "send a device command: send COMMAND [NAME=VALUE ...] (send help)"},
     {"keys", RunKeysCommand, "list stored key bindings: [MODEL ...] [--profile N]"},
     {"sim", RunSimCommand, "drive a simulated keyboard: sim COMMAND ... | sim serve (sim help)"},
+    {"capture", RunCaptureCommand, "music sources: capture audio [seconds=N] | capture screen [columns=N rows=N]"},
 };
 
 void Usage()

@@ -37,6 +37,7 @@ public:
         // A test that wants a simulator socket or an X server names its own.
         unsetenv("VARNET_SIM_SOCKET");
         unsetenv("WAYLAND_DISPLAY");
+        unsetenv("PULSE_SERVER");  // a sound server too: the one under XDG_RUNTIME_DIR, if any
     }
     ~PrivateWorld()
     {
