@@ -70,8 +70,8 @@ public:
     void OnBackgroundChanged();
     void OnBrightnessChanged();
 
-    const KeyGrid& Grid() const { return m_grid; }
-    const SamplePoints& Points() const { return m_points; }
+    const music::KeyGrid& Grid() const { return m_grid; }
+    const music::SamplePoints& Points() const { return m_points; }
     bool RgbKeyboard() const { return m_rgb; }
 
 private:
@@ -99,8 +99,8 @@ private:
     music::ScreenLight* m_screen;
     bool m_rgb = true;
     bool m_cable = true;
-    KeyGrid m_grid;
-    SamplePoints m_points;
+    music::KeyGrid m_grid;
+    music::SamplePoints m_points;
     int m_gain = 270;  // the stored amplitude of the shown effect
     std::recursive_mutex m_lock;
     uint64_t m_loadedGeneration = 0;

@@ -102,6 +102,19 @@ protected:
         if (out) *out = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
         return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
     }
+    // Drains until a sample louder than 0.05 arrives (a tone reaches a null
+    // sink's monitor only after the sine's playback latency, up to 2 s).
+    static bool HearsSound(PulseLoopbackCapture& capture)
+    {
+        Peak peak;
+        QElapsedTimer t;
+        t.start();
+        while (peak.peak <= 0.05f && t.elapsed() < 6000) {
+            capture.Drain(peak);
+            QThread::msleep(10);
+        }
+        return peak.peak > 0.05f;
+    }
     // Drains for `ms`; the loudest sample seen.
     static float Listen(PulseLoopbackCapture& capture, int ms)
     {
@@ -126,7 +139,7 @@ TEST_F(PulseServer, TheStreamSitsOnTheDefaultSinksMonitorAndCarriesItsSound)
     ASSERT_TRUE(capture.Open());
     EXPECT_EQ(capture.SourceName(), "first.monitor");
     EXPECT_EQ(capture.Rate(), 48000);
-    EXPECT_GT(Listen(capture, 400), 0.05f);
+    EXPECT_TRUE(HearsSound(capture));
     // Corked, it hands nothing over.
     capture.SetCorked(true);
     Listen(capture, 100);
@@ -149,7 +162,7 @@ TEST_F(PulseServer, SwitchesOfTheDefaultAndItsRemovalAreFollowed)
         while (capture.SourceName() != std::string(sink) + ".monitor" && t.elapsed() < 5000) Listen(capture, 20);
         ASSERT_EQ(capture.SourceName(), std::string(sink) + ".monitor") << "switch " << i;
     }
-    EXPECT_GT(Listen(capture, 300), 0.05f);
+    EXPECT_TRUE(HearsSound(capture));
 
     // The default sink (first) goes away: the server picks the other one.
     QString modules;
@@ -163,7 +176,7 @@ TEST_F(PulseServer, SwitchesOfTheDefaultAndItsRemovalAreFollowed)
     t.start();
     while (capture.SourceName() != "second.monitor" && t.elapsed() < 5000) Listen(capture, 20);
     EXPECT_EQ(capture.SourceName(), "second.monitor");
-    EXPECT_GT(Listen(capture, 300), 0.05f);
+    EXPECT_TRUE(HearsSound(capture));
 }
 
 TEST(PulseCapture, WithoutAServerNothingOpensAndTheLevelsFall)

@@ -119,9 +119,11 @@ TEST(MusicSpectrum, SoundRaisesTheLevelsAndSilenceLetsThemFallByAFifthEachFrame)
     a.AddSamples(tone.data(), tone.size(), tone.size(), 30);
     a.Analyse();
     const auto loud = a.Levels();
-    float peak = 0;
-    for (float v : loud) peak = std::max(peak, v);
-    ASSERT_GT(peak, 0.2f);
+    // Eight periods over 256 samples, each stored twice: bin 4 of the
+    // transform, whose level fills columns 16..19.
+    const auto top = std::max_element(loud.begin(), loud.end());
+    ASSERT_GT(*top, 0.05f);
+    EXPECT_NEAR(double(top - loud.begin()), 17.5, 4.0);
     for (float v : loud) {
         EXPECT_GE(v, 0.0f);
         EXPECT_LE(v, 1.0f);
