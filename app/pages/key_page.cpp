@@ -1,5 +1,7 @@
 #include "app/pages/key_page.h"
 
+#include "app/pages/keyboard_picture_fill.h"
+
 #include <QCursor>
 
 #include "app/pages/custom_key_dlg.h"
@@ -240,17 +242,7 @@ void KeyPage::OnLayoutLoaded(const LayoutFile& layout)
     m_logic->LoadProfileList();
 }
 
-void KeyPage::FillPicture(const LayoutFile& layout)
-{
-    if (!m_picture) return;
-    m_picture->ClearItem();
-    m_picture->SetKeyboardImage(u"keyboard/"_qs + layout.picture.image);
-    m_picture->SetWidthAndHeight(layout.picture.width, layout.picture.height);
-    for (const LayoutKey& key : layout.keys)
-        m_picture->AddKeyItem(key.name, key.desc.isEmpty() ? key.name : key.desc, key.code,
-                              CRect(key.rect.left, key.rect.top, key.rect.right, key.rect.bottom), CString(), 0);
-    m_picture->UpdateControl(1, 0);
-}
+void KeyPage::FillPicture(const LayoutFile& layout) { FillKeyboardPicture(m_picture, layout); }
 
 void KeyPage::ApplyLanguage()
 {

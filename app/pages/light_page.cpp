@@ -1,5 +1,7 @@
 #include "app/pages/light_page.h"
 
+#include "app/pages/keyboard_picture_fill.h"
+
 #include <algorithm>
 
 #include "app/shell/language_texts.h"
@@ -313,18 +315,7 @@ void LightPage::OnLayoutLoaded(const LayoutFile& layout)
     Load();
 }
 
-void LightPage::FillPicture(const LayoutFile& layout)
-{
-    if (!m_picture) return;
-    m_picture->ClearItem();
-    m_picture->SetKeyboardImage(u"keyboard/"_qs + layout.picture.image);
-    m_picture->SetWidthAndHeight(layout.picture.width, layout.picture.height);
-    for (const LayoutKey& key : layout.keys)
-        // The cap shows the key's legend; its tip names the key in full.
-        m_picture->AddKeyItem(key.name, key.desc.isEmpty() ? key.name : key.desc, key.code,
-                              CRect(key.rect.left, key.rect.top, key.rect.right, key.rect.bottom), CString(), 0);
-    m_picture->UpdateControl(1, 0);
-}
+void LightPage::FillPicture(const LayoutFile& layout) { FillKeyboardPicture(m_picture, layout); }
 
 void LightPage::ApplyLanguage()
 {
