@@ -17,6 +17,7 @@
 #include "app/desktop_key_actions.h"
 #include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
+#include "app/pages/music_page.h"
 #include "app/pages/user_light_page.h"
 #include "app/pages/page_tasks.h"
 #include "app/shell/display_choice.h"
@@ -28,11 +29,15 @@
 #include "app/window/keyboard_dlg.h"
 #include "app/window/page_table.h"
 #include "app/window/virtual_keyboard_dlg.h"
+#include "features/lighting/screen_light.h"
+#include "features/lighting/visualizer.h"
 #include "oxa/core/manager.h"
 #include "platform/end_signals.h"
 #include "platform/program_folder.h"
+#include "platform/pulse_loopback_capture.h"
 #include "platform/single_instance.h"
 #include "platform/user_folders.h"
+#include "platform/x11_screen_grab.h"
 #include "store/data_store.h"
 
 namespace {
@@ -160,14 +165,27 @@ int main(int argc, char** argv)
         [&shown](std::function<void()> work) {
             if (shown) shown->PostToUi(std::move(work));
         });
+    // The music lighting's sound analysis and screen sampler live as long as
+    // the window: the analysis starts with the first task, the sampler now
+    // (both idle until the music page is shown).
+    music::Visualizer visualizer(std::make_unique<PulseLoopbackCapture>());
+    music::ScreenLight screenLight(std::make_unique<X11ScreenGrab>());
+    screenLight.Start();
+    auto musicPage = std::make_unique<MusicPage>(
+        [&shown](std::function<void()> work) {
+            if (shown) shown->PostToUi(std::move(work));
+        },
+        &visualizer, &screenLight);
     PageTasks features(*device, *lightPage);
     features.SetKeyPage(keyPage.get());
     features.SetUserLightPage(userLightPage.get());
+    features.SetMusicPage(musicPage.get());
     KeyboardDlg window(queue, *device, features, startup.softwareName, startup.programFolder);
     shown = &window;
     window.AddPage(std::move(keyPage));
     window.AddPage(std::move(lightPage));
     window.AddPage(std::move(userLightPage));
+    window.AddPage(std::move(musicPage));
     instance.SetActivationHandler([&window] {
         Say(u"a second start asked this instance to show its window"_qs);
         window.ShowAndRaise();

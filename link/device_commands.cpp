@@ -153,8 +153,7 @@ CommandOutcome SendLiveFrame(const CommandContext& c, const std::vector<uint8_t>
 CommandOutcome SendMusicFrame(const CommandContext& c, const MusicFrameValues& values)
 {
     if (!Receiver(c)) return CommandOutcome::kSkipped;
-    const std::optional<Transaction> t = MusicFrame(values);
-    return t ? Run(c, *t) : CommandOutcome::kRefused;
+    return Run(c, MusicFrame(values));
 }
 
 CommandOutcome ResetAll(const CommandContext& c)

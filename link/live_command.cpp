@@ -72,11 +72,8 @@ Transaction LiveFrame(const std::vector<uint8_t>& frame, bool rgb)
     return t;
 }
 
-std::optional<Transaction> MusicFrame(const MusicFrameValues& v)
+Transaction MusicFrame(const MusicFrameValues& v)
 {
-    bool any = false;
-    for (uint8_t h : v.heights) any = any || h > 1;
-    if (!any) return std::nullopt;
     uint8_t data[kReceiverChunk] = {uint8_t(v.effect), uint8_t(v.background), uint8_t(v.level)};
     std::copy(v.heights.begin(), v.heights.end(), data + 3);
     Transaction t;

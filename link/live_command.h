@@ -35,5 +35,7 @@ struct MusicFrameValues {
     int level = 0;       // position of its level control
     std::array<uint8_t, 21> heights{};  // column heights of the visualiser frame
 };
-// Request 0x0B (checksum over 33 bytes); nothing when no column is above 1.
-std::optional<Transaction> MusicFrame(const MusicFrameValues& values);
+// Request 0x0B (checksum over 33 bytes). Whether a frame is worth sending
+// is the caller's decision, made on the keys' colours: a frame whose bars
+// are all low still carries the effect's background.
+Transaction MusicFrame(const MusicFrameValues& values);

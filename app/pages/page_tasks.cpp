@@ -3,6 +3,7 @@
 #include "app/device_link_side.h"
 #include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
+#include "app/pages/music_page.h"
 #include "features/keys/key_map_worker.h"
 #include "app/pages/user_light_page.h"
 #include "features/lighting/light_mode_worker.h"
@@ -14,6 +15,7 @@ void PageTasks::ReloadPages()
     m_light.Reload();
     if (m_keys) m_keys->Reload();
     if (m_userLight) m_userLight->Reload();
+    if (m_music) m_music->Reload();
 }
 
 bool PageTasks::WriteKeyMap()
@@ -71,4 +73,15 @@ bool PageTasks::WriteUserLight()
         outcome = SendUserLight(c, DataStore::Instance(), m_userLight->Logic().State());
     });
     return outcome != CommandOutcome::kFailed;
+}
+
+void PageTasks::StartAudioCapture()
+{
+    if (m_music) m_music->StartAnalysis();
+}
+
+void PageTasks::MusicFrame()
+{
+    if (!m_music) return;
+    m_device.RunCommand([this](const CommandContext& c) { m_music->Stream(c); });
 }

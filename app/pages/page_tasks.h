@@ -8,6 +8,7 @@
 class DeviceLinkSide;
 class KeyPage;
 class LightPage;
+class MusicPage;
 class UserLightPage;
 
 class PageTasks final : public NoFeatureTasks {
@@ -28,10 +29,15 @@ public:
 
     // The user light page, when the window has one.
     void SetUserLightPage(UserLightPage* page) { m_userLight = page; }
+    // The music page, when the window has one.
+    void SetMusicPage(MusicPage* page) { m_music = page; }
+    void StartAudioCapture() override;
+    void MusicFrame() override;
 
 private:
     DeviceLinkSide& m_device;
     LightPage& m_light;
     KeyPage* m_keys = nullptr;
     UserLightPage* m_userLight = nullptr;
+    MusicPage* m_music = nullptr;
 };

@@ -45,8 +45,10 @@ Visualizer::~Visualizer()
 void Visualizer::Start()
 {
     if (m_running.exchange(true)) return;
-    OpenCapture();
-    if (m_capture) m_capture->SetCorked(!m_enabled.load());
+    {
+        std::lock_guard<std::mutex> lock(m_wakeLock);
+        m_openAsked = true;
+    }
     m_thread = std::thread([this] { Run(); });
 }
 
@@ -67,6 +69,21 @@ MusicParameters Visualizer::Parameters() const { return Unpack(m_parameters.load
 void Visualizer::OpenCapture()
 {
     if (!m_capture) return;
+    if (m_running.load()) {
+        {
+            std::lock_guard<std::mutex> lock(m_wakeLock);
+            m_openAsked = true;
+        }
+        m_wake.notify_all();
+        return;
+    }
+    OpenNow();
+}
+
+void Visualizer::OpenNow()
+{
+    if (!m_capture) return;
+    m_lastOpen = std::chrono::steady_clock::now();
     m_capture->Open();
     m_capture->SetCorked(!m_enabled.load());
 }
@@ -102,21 +119,25 @@ void Visualizer::Run()
 {
     std::unique_lock<std::mutex> lock(m_wakeLock);
     while (!m_stop) {
+        if (m_openAsked) {
+            m_openAsked = false;
+            lock.unlock();
+            OpenNow();
+            lock.lock();
+            continue;
+        }
         if (!m_enabled.load()) {
-            m_wake.wait_for(lock, kIdlePause, [this] { return m_stop || m_enabled.load(); });
+            m_wake.wait_for(lock, kIdlePause, [this] { return m_stop || m_openAsked || m_enabled.load(); });
             continue;
         }
         lock.unlock();
         // A lost or missing stream is tried again now and then while the
         // page is shown.
         const auto now = std::chrono::steady_clock::now();
-        if (m_capture && !m_capture->IsOpen() && now - m_lastOpen >= kReconnectPause) {
-            m_lastOpen = now;
-            OpenCapture();
-        }
+        if (m_capture && !m_capture->IsOpen() && now - m_lastOpen >= kReconnectPause) OpenNow();
         RunFrame();
         lock.lock();
-        m_wake.wait_for(lock, kFramePause, [this] { return m_stop; });
+        m_wake.wait_for(lock, kFramePause, [this] { return m_stop || m_openAsked; });
     }
 }
 

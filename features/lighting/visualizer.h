@@ -38,7 +38,8 @@ public:
     Visualizer(const Visualizer&) = delete;
     Visualizer& operator=(const Visualizer&) = delete;
 
-    // Opens the capture and starts the thread (once; later calls do nothing).
+    // Starts the thread, which opens the capture first (once; later calls
+    // do nothing). Returns at once: opening may wait for the sound server.
     void Start();
     // The music page is shown (or not): analysis runs, and the stream is
     // uncorked, only while it is.
@@ -47,7 +48,9 @@ public:
     // Taken once per frame, as one value.
     void SetParameters(const MusicParameters& p);
     MusicParameters Parameters() const;
-    // Reopens the stream (an effect shown, the default output changed).
+    // Reopens the stream (an effect shown, the default output changed). Once
+    // the thread runs, it does the opening and this returns at once, so the
+    // UI thread never waits for the sound server; before, it opens here.
     void OpenCapture();
 
     // Calls f(picture, mask) with the complete picture and its bar mask,
@@ -69,6 +72,7 @@ public:
 private:
     void TakeSamples(const float* data, std::size_t floats, std::size_t frames) override;
     void Run();
+    void OpenNow();
 
     std::unique_ptr<AudioCapture> m_capture;
     SpectrumAnalysis m_analysis;  // the analysis thread's own
@@ -91,6 +95,7 @@ private:
     std::mutex m_wakeLock;
     std::condition_variable m_wake;
     bool m_stop = false;
+    bool m_openAsked = false;  // under m_wakeLock: the thread opens the capture next
     std::thread m_thread;
 };
 

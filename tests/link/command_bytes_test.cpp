@@ -453,14 +453,14 @@ TEST(LiveCommand, MusicFrame)
     v.effect = 2;
     v.background = 3;
     v.level = 50;
-    EXPECT_FALSE(MusicFrame(v).has_value());  // every column at 0
+    // Low bars still make a frame: the keys may be lit by the background.
+    EXPECT_EQ(MusicFrame(v).steps.at(0).bytes,
+              Request("0B 1C 00 02 03 32 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00"));
     v.heights.fill(1);
-    EXPECT_FALSE(MusicFrame(v).has_value());  // none above 1
     v.heights[20] = 9;
-    const std::optional<Transaction> t = MusicFrame(v);
-    ASSERT_TRUE(t.has_value());
-    EXPECT_EQ(t->steps[0].checksumLength, 33);
-    EXPECT_EQ(t->steps[0].bytes,
+    const Transaction t = MusicFrame(v);
+    EXPECT_EQ(t.steps.at(0).checksumLength, 33);
+    EXPECT_EQ(t.steps[0].bytes,
               Request("0B 1C 00 02 03 32 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 01 09"));
 }
 
