@@ -401,6 +401,7 @@ SimKeyboardStatus SimBackend::Status(int keyboard) const
     s.linked = m.linked;
     s.lightMode = m.light.mode;
     s.liveFrame = m.liveActive;
+    s.musicFrame = m.musicActive;
     s.shownScreenSlot = m.clock.shownSlot;
     s.lastScreenSlot = m.lastScreenSlot;
     s.screenImages = m.screenImages;

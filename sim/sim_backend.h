@@ -37,6 +37,7 @@ struct SimKeyboardStatus {
     bool linked = true;    // the keyboard behind the receiver is on
     int lightMode = 0;     // the preset effect, 0x80 per-key colours
     bool liveFrame = false;  // the LEDs show a live frame
+    bool musicFrame = false;  // the LEDs show the keyboard's music bars
     int shownScreenSlot = 0;
     int lastScreenSlot = 0;
     int screenImages = 0;  // changes with every screen image taken

@@ -1,4 +1,5 @@
 #include "sim/sim_firmware.h"
+#include "sim/sim_music_display.h"
 
 #include "sim/sim_light_effects.h"
 
@@ -244,6 +245,7 @@ bool SimFirmware::Commit(CableSession& s)
     case 0x20:
         m_memory.liveFrame = d;
         m_memory.liveActive = true;
+        m_memory.musicActive = false;
         return true;
     case 0x72: {
         ScreenUpload upload = std::move(m_screen);
@@ -332,6 +334,7 @@ void SimFirmware::ApplyLightBlock(const uint8_t* d)
     }
     m_memory.light = l;
     m_memory.liveActive = false;
+    m_memory.musicActive = false;
 }
 
 void SimFirmware::StartScreenUpload(int slot, int blocks, bool viaReceiver, size_t bytes)
@@ -387,6 +390,11 @@ std::vector<uint8_t> SimFirmware::LedColours() const
         }
         return led;
     }
+    if (m.musicActive) {
+        const std::vector<SimRgb> shown = MusicFrameColours(m.musicFrame, m_places);
+        for (size_t i = 0; i < m_places.size(); ++i) PutLed(led, m_places[i].position, shown[i]);
+        return led;
+    }
     if (m.light.mode == 0) return led;
     if (m.light.mode == 0x80) {
         for (int p : m_model.lightPositions) {
@@ -403,20 +411,22 @@ std::vector<uint8_t> SimFirmware::LedColours() const
     }
     const SimEffectLimits limits{m_model.brightnessMax, m_model.speedMax, m_model.rgb};
     const std::vector<SimRgb> shown = PresetEffectColours(m.light, m_places, limits, m_timeMs);
-    for (size_t i = 0; i < m_places.size(); ++i) {
-        const int p = m_places[i].position;
-        if (m_model.rgb) {
-            if (!EntryFits(p, led.size())) continue;
-            led[size_t(4 * p)] = uint8_t(p);
-            led[size_t(4 * p + 1)] = shown[i].r;
-            led[size_t(4 * p + 2)] = shown[i].g;
-            led[size_t(4 * p + 3)] = shown[i].b;
-        } else {
-            if (p <= 0 || p >= 190) continue;
-            led[size_t(p)] = shown[i].r;
-        }
-    }
+    for (size_t i = 0; i < m_places.size(); ++i) PutLed(led, m_places[i].position, shown[i]);
     return led;
+}
+
+void SimFirmware::PutLed(std::vector<uint8_t>& led, int p, const SimRgb& colour) const
+{
+    if (m_model.rgb) {
+        if (!EntryFits(p, led.size())) return;
+        led[size_t(4 * p)] = uint8_t(p);
+        led[size_t(4 * p + 1)] = colour.r;
+        led[size_t(4 * p + 2)] = colour.g;
+        led[size_t(4 * p + 3)] = colour.b;
+    } else {
+        if (p <= 0 || p >= 190) return;
+        led[size_t(p)] = colour.r;
+    }
 }
 
 // --- receiver interface --------------------------------------------------------
@@ -576,6 +586,8 @@ bool SimFirmware::ReceiverRequest(const uint8_t* r)
     case 0x0B:
         if (!expectLength(0x1C)) return false;
         m_memory.musicFrame.assign(d, d + 24);
+        m_memory.musicActive = true;
+        m_memory.liveActive = false;
         return true;
     case 0x0F: {
         const int battery = m_memory.battery;

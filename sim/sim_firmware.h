@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/sim_memory.h"
+#include "sim/sim_light_effects.h"
 #include "sim/sim_model.h"
 
 class SimFirmware {
@@ -96,6 +97,8 @@ private:
     bool ReceiverRequest(const uint8_t* r);
 
     SimModel m_model;
+    // One light's colour into the LED read-back (RGB: 4 bytes; single colour: its level).
+    void PutLed(std::vector<uint8_t>& led, int position, const SimRgb& colour) const;
     std::vector<SimLightPlace> m_places;  // the lights the preset effects animate
     int64_t m_timeMs = 0;
     SimMemory m_memory;

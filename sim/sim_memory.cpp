@@ -14,6 +14,7 @@ void SimMemory::Reset(bool rgb)
     liveFrame.clear();
     liveActive = false;
     musicFrame.clear();
+    musicActive = false;
     settings = SimSettings{};
     clock = SimClock{};
     screenSlots.clear();

@@ -36,6 +36,7 @@ struct SimMemory {
     std::vector<uint8_t> liveFrame;   // last live frame (512 RGB, 192 single colour)
     bool liveActive = false;          // the LEDs show the live frame
     std::vector<uint8_t> musicFrame;  // request bytes 4..27 of the last music frame
+    bool musicActive = false;         // the LEDs show the music frame
     SimSettings settings;
     SimClock clock;
     std::map<int, std::vector<uint8_t>> screenSlots;  // slot -> image bytes

@@ -41,6 +41,7 @@ constexpr int kUnpluggedText = 1253;
 constexpr int kSwitchedOffText = 1254;
 constexpr int kPerKeyColoursText = 54;  // the custom lighting page's title
 constexpr int kLiveColoursText = 55;    // the real-time lighting page's title
+constexpr int kMusicText = 56;          // the music lighting page's title
 constexpr int kEffectText = 84;
 
 QString ConnectionName(int mode) { return GetText(kConnectionTexts[std::clamp(mode, 0, 2)]); }
@@ -223,6 +224,8 @@ QString VirtualKeyboardView::StateText(const SimKeyboardStatus& status) const
     QString effect;
     if (status.liveFrame) {
         effect = GetText(kLiveColoursText);
+    } else if (status.musicFrame) {
+        effect = GetText(kMusicText);
     } else if (status.lightMode == 0x80) {
         effect = GetText(kPerKeyColoursText);
     } else if (status.lightMode >= 0 && status.lightMode <= 19) {

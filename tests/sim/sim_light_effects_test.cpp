@@ -197,6 +197,35 @@ TEST_F(LightEffects, PerKeyColoursAndLiveFramesDoNotAnimate)
     EXPECT_EQ(FrameAt(firmware, 2500), live);
 }
 
+// A music frame shows as the keyboard's own bars: the left column full
+// height in the effect's colour, the right column empty over a quarter of
+// the background's colour, nothing else lit where its bar is 0.
+TEST_F(LightEffects, MusicFramesShowColumnsUpToTheirHeights)
+{
+    Show(Light(2));
+    std::vector<uint8_t> frame(24, 0);
+    frame[0] = 7;  // red bars
+    frame[1] = 10;  // over blue
+    frame[3] = 6;   // column 0: all six rows
+    firmware.Memory().musicFrame = frame;
+    firmware.Memory().musicActive = true;
+    const std::vector<uint8_t> shown = FrameAt(firmware, 0);
+    int left = 0, right = 0;
+    for (const SimLightPlace& place : k104.lightPlaces) {
+        const uint8_t* led = &shown[size_t(4 * place.position)];
+        if (place.x < 1.0f / 21) {
+            EXPECT_EQ(std::vector<uint8_t>(led + 1, led + 4), (std::vector<uint8_t>{0xFF, 0, 0})) << place.position;
+            ++left;
+        } else {
+            EXPECT_EQ(std::vector<uint8_t>(led + 1, led + 4), (std::vector<uint8_t>{0, 0, 0x3F})) << place.position;
+            ++right;
+        }
+    }
+    EXPECT_GT(left, 3);
+    EXPECT_GT(right, 50);
+    EXPECT_EQ(FrameAt(firmware, 2500), shown);  // the bars move only with new frames
+}
+
 TEST(LightEffectsSingleColour, LevelsFollowTheEffectAndIgnoreTheColour)
 {
     SimModel k87 = ShippedModel(kK87);
