@@ -219,7 +219,7 @@ def private_env(base, root, name, display, lang="en_US.UTF-8"):
     home = os.path.join(root, name)
     env = dict(base)
     for key in ("WAYLAND_DISPLAY", "LC_ALL", "LC_MESSAGES", "LANGUAGE", "VARNET_SIM_SOCKET", "QT_QPA_PLATFORM",
-                "XDG_SESSION_TYPE"):
+                "XDG_SESSION_TYPE", "PULSE_SERVER"):
         env.pop(key, None)
     env.update(HOME=home, XDG_CONFIG_HOME=os.path.join(home, "config"), XDG_DATA_HOME=os.path.join(home, "data"),
                XDG_CACHE_HOME=os.path.join(home, "cache"), XDG_RUNTIME_DIR=os.path.join(home, "run"),
