@@ -58,7 +58,7 @@ CommandOutcome MusicStream::Step(const CommandContext& c, MusicPictureSink& pict
     // A dark frame is not sent: the keyboard keeps the last one it got.
     if (!m_result.anyLit) return CommandOutcome::kSkipped;
     switch (c.connectMode) {
-    case 0: return SendCable(c);
+    case 0: return SendLiveFrame(c, CableFrame(c.layout, c.tables));
     case 2: return SendReceiver(c);
     default: return CommandOutcome::kSkipped;
     }
@@ -66,29 +66,29 @@ CommandOutcome MusicStream::Step(const CommandContext& c, MusicPictureSink& pict
 
 // One entry per key of the picture, in the layout's key order (the order
 // the picture is filled in); keys outside the music grid are dark.
-CommandOutcome MusicStream::SendCable(const CommandContext& c)
+std::vector<uint8_t> MusicStream::CableFrame(const LayoutFile& layout, const KeyTables& tables)
 {
     auto colourOf = [this](int code) -> music::Colour {
         if (code < 0 || code >= int(m_result.colourByCode.size()) || !m_result.present[size_t(code)]) return 0;
         return m_result.colourByCode[size_t(code)];
     };
-    auto lightPosition = [&c](int code) {
-        const auto it = c.tables.lightPositions.find(code);
-        return it == c.tables.lightPositions.end() ? 0 : it->second;
+    auto lightPosition = [&tables](int code) {
+        const auto it = tables.lightPositions.find(code);
+        return it == tables.lightPositions.end() ? 0 : it->second;
     };
-    if (c.layout.IsRgb()) {
+    if (layout.IsRgb()) {
         m_keys.clear();
-        for (const LayoutKey& key : c.layout.keys) {
+        for (const LayoutKey& key : layout.keys) {
             const music::Colour colour = colourOf(key.code);
             m_keys.push_back({lightPosition(key.code), uint8_t(music::Red(colour)), uint8_t(music::Green(colour)),
                               uint8_t(music::Blue(colour))});
         }
-        return SendLiveFrame(c, LiveFrameRgb(m_keys));
+        return LiveFrameRgb(m_keys);
     }
     m_levels.clear();
-    for (const LayoutKey& key : c.layout.keys)
+    for (const LayoutKey& key : layout.keys)
         if (colourOf(key.code) != 0) m_levels[lightPosition(key.code)] = kSingleColourLit;
-    return SendLiveFrame(c, LiveFrameSingle(m_levels));
+    return LiveFrameSingle(m_levels);
 }
 
 CommandOutcome MusicStream::SendReceiver(const CommandContext& c)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "features/lighting/music_step.h"
+#include "device/key_tables.h"
 #include "link/device_commands.h"
 
 class MusicPageState;
@@ -49,9 +50,12 @@ public:
 
     // The step alone: grid, colours and heights, without painting or sending.
     void Compute(const LayoutFile& layout);
+    // The cable's live frame of the last step: one entry per key of the
+    // layout, in its order (RGB), or the lit keys' light positions (single
+    // colour).
+    std::vector<uint8_t> CableFrame(const LayoutFile& layout, const KeyTables& tables);
 
 private:
-    CommandOutcome SendCable(const CommandContext& c);
     CommandOutcome SendReceiver(const CommandContext& c);
 
     const MusicPageState& m_state;
