@@ -115,6 +115,17 @@ void MusicPageLogic::ShowSource(int source)
 {
     m_state.SetSource(source);
     m_view.ShowSourceControls(source != MusicPageState::kScreenSource);
+    EnableSamplers();
+}
+
+// While the page is shown only the sampler the source needs runs: the
+// sound analysis for the music patterns, the screen grabs for the screen.
+void MusicPageLogic::EnableSamplers()
+{
+    const bool shown = m_state.Shown();
+    const bool screen = m_state.Source() == MusicPageState::kScreenSource;
+    if (m_visualizer) m_visualizer->SetEnabled(shown && !screen);
+    if (m_screen) m_screen->SetEnabled(shown && screen);
 }
 
 void MusicPageLogic::ApplyParameters()
@@ -155,15 +166,13 @@ void MusicPageLogic::ShowMusicEffect(int layerId)
 void MusicPageLogic::OnShown()
 {
     m_state.SetShown(true);
-    if (m_visualizer) m_visualizer->SetEnabled(true);
-    if (m_screen) m_screen->SetEnabled(true);
+    EnableSamplers();
 }
 
 void MusicPageLogic::OnHidden()
 {
     m_state.SetShown(false);
-    if (m_visualizer) m_visualizer->SetEnabled(false);
-    if (m_screen) m_screen->SetEnabled(false);
+    EnableSamplers();
 }
 
 std::optional<MusicLayerRecord> MusicPageLogic::SelectedRecord()

@@ -88,6 +88,7 @@ private:
     void FillBackgroundList();
     void ApplyParameters();
     void ShowSource(int source);
+    void EnableSamplers();
     std::optional<MusicLayerRecord> SelectedRecord();
     void Store(const std::function<void(MusicLayerRecord&)>& change);
 

@@ -1,5 +1,7 @@
 #include "features/lighting/screen_light.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 namespace music {
@@ -21,7 +23,10 @@ void ScreenLight::Start()
     std::lock_guard<std::mutex> lock(m_wakeLock);
     if (m_started) return;
     m_started = true;
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "screen-sample");  // seen in top and /proc
+        Run();
+    });
 }
 
 void ScreenLight::SetEnabled(bool enabled)

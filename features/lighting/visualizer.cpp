@@ -1,5 +1,7 @@
 #include "features/lighting/visualizer.h"
 
+#include <pthread.h>
+
 #include <algorithm>
 
 #include "features/lighting/music_patterns.h"
@@ -49,7 +51,10 @@ void Visualizer::Start()
         std::lock_guard<std::mutex> lock(m_wakeLock);
         m_openAsked = true;
     }
-    m_thread = std::thread([this] { Run(); });
+    m_thread = std::thread([this] {
+        pthread_setname_np(pthread_self(), "music-analysis");  // seen in top and /proc
+        Run();
+    });
 }
 
 void Visualizer::SetEnabled(bool enabled)

@@ -10,6 +10,7 @@
 
 #include "device/layout_file.h"
 #include "features/lighting/music_page_logic.h"
+#include "features/lighting/screen_light.h"
 #include "features/lighting/visualizer.h"
 #include "store/data_store.h"
 
@@ -127,7 +128,8 @@ protected:
     FakeMusicView view;
     MusicPageState state;
     music::Visualizer visualizer{nullptr};
-    MusicPageLogic logic{DataStore::Instance(), view, state, Text, &visualizer, nullptr};
+    music::ScreenLight screen{nullptr};
+    MusicPageLogic logic{DataStore::Instance(), view, state, Text, &visualizer, &screen};
 
     void SetUp() override
     {
@@ -302,16 +304,28 @@ TEST_F(MusicPageTest, AnEmptyNameKeepsTheStoredOne)
     EXPECT_EQ(view.effects[0].text, u"Bass"_qs);
 }
 
-TEST_F(MusicPageTest, TheShownPageEnablesTheAnalysis)
+// Only the sampler the source needs runs, and only while the page is shown.
+TEST_F(MusicPageTest, TheShownPageEnablesTheSamplerOfItsSource)
 {
     logic.LoadMusicPage();
     EXPECT_FALSE(visualizer.Enabled());
+    EXPECT_FALSE(screen.Enabled());
     logic.OnShown();
     EXPECT_TRUE(visualizer.Enabled());
+    EXPECT_FALSE(screen.Enabled());
     EXPECT_TRUE(state.Shown());
+
+    ASSERT_TRUE(view.SelectListData(MusicList::kPattern, MusicPageState::kScreenSource));
+    logic.OnPatternChanged();
+    EXPECT_FALSE(visualizer.Enabled());
+    EXPECT_TRUE(screen.Enabled());
+
     logic.OnHidden();
     EXPECT_FALSE(visualizer.Enabled());
+    EXPECT_FALSE(screen.Enabled());
     EXPECT_FALSE(state.Shown());
+    logic.OnShown();
+    EXPECT_TRUE(screen.Enabled());
 }
 
 }  // namespace
