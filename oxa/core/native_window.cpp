@@ -170,6 +170,14 @@ QRect NativeWindow::TakeUpdateRect()
     return r;
 }
 
+QRegion NativeWindow::TakeUpdateRegion()
+{
+    std::lock_guard<std::mutex> lock(m_regionMutex);
+    const QRegion r = m_updateRegion.intersected(QRect(QPoint(0, 0), size()));
+    m_updateRegion = QRegion();
+    return r;
+}
+
 bool NativeWindow::HasUpdate() const
 {
     std::lock_guard<std::mutex> lock(m_regionMutex);
@@ -222,7 +230,7 @@ QImage* NativeWindow::ShareableBuffer(QSize size)
     return buffer;
 }
 
-QImage& NativeWindow::BeginSurfacePaint(QSize size, const QRect& rect, bool mayShare, bool& fresh)
+QImage& NativeWindow::BeginSurfacePaint(QSize size, const QRegion& region, bool mayShare, bool& fresh)
 {
     fresh = false;
     QImage* buffer = mayShare ? ShareableBuffer(size) : nullptr;
@@ -236,7 +244,7 @@ QImage& NativeWindow::BeginSurfacePaint(QSize size, const QRect& rect, bool mayS
         return m_surface;
     }
     if (m_surfaceShared && m_surface.constBits() == buffer->constBits()) {
-        m_backingStore->beginPaint(QRegion(rect));
+        m_backingStore->beginPaint(region);
         return m_surface;
     }
     // The picture moves into the back buffer: its pixels go with it when
@@ -260,48 +268,51 @@ QImage& NativeWindow::BeginSurfacePaint(QSize size, const QRect& rect, bool mayS
     return m_surface;
 }
 
-void NativeWindow::EndSurfacePaint(const QRect& rect)
+void NativeWindow::EndSurfacePaint(const QRegion& region)
 {
     if (!m_surfaceShared) {
-        Present(m_surface, rect);
+        Present(m_surface, region);
         return;
     }
     m_backingStore->endPaint();
-    const QRect shown = std::exchange(m_showWhole, false) ? m_surface.rect() : rect.intersected(m_surface.rect());
+    const QRegion shown =
+        std::exchange(m_showWhole, false) ? QRegion(m_surface.rect()) : region.intersected(m_surface.rect());
     if (!shown.isEmpty())
-        m_backingStore->flush(QRegion(shown));
+        m_backingStore->flush(shown);
 }
 
-void NativeWindow::Present(const QImage& surface, const QRect& rect)
+void NativeWindow::Present(const QImage& surface, const QRegion& region)
 {
     if (m_colorKeyEnabled)
         UpdateMask(&surface);
-    if (!isVisible() || !isExposed() || rect.isEmpty())
+    if (!isVisible() || !isExposed() || region.isEmpty())
         return;
     ResizeBackingStore();
-    const QRect r = rect.intersected(QRect(QPoint(0, 0), size()));
-    if (r.isEmpty())
+    const QRegion shown = region.intersected(QRect(QPoint(0, 0), size()));
+    if (shown.isEmpty())
         return;
-    m_backingStore->beginPaint(QRegion(r));
+    m_backingStore->beginPaint(shown);
     QPaintDevice* device = m_backingStore->paintDevice();
     QImage* buffer = device && device->devType() == QInternal::Image ? static_cast<QImage*>(device) : nullptr;
-    if (buffer && CanCopyLines(surface, *buffer, r)) {
-        // QPainter hands a window-sized copy to Qt's worker threads, whose
-        // hand-overs cost more than the copy itself; a Source copy of
-        // premultiplied pixels into an RGB32 or premultiplied image stores
-        // them unchanged, so the lines are copied as they are.
-        const qsizetype from = surface.bytesPerLine(), to = buffer->bytesPerLine();
-        const uchar* s = surface.constBits() + r.top() * from + qsizetype(r.left()) * 4;
-        uchar* d = buffer->bits() + r.top() * to + qsizetype(r.left()) * 4;
-        for (int y = 0; y < r.height(); ++y, s += from, d += to)
-            std::memcpy(d, s, size_t(r.width()) * 4);
-    } else if (device) {
-        QPainter p(device);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(r.topLeft(), surface, r);
+    for (const QRect& r : shown) {
+        if (buffer && CanCopyLines(surface, *buffer, r)) {
+            // QPainter hands a window-sized copy to Qt's worker threads, whose
+            // hand-overs cost more than the copy itself; a Source copy of
+            // premultiplied pixels into an RGB32 or premultiplied image stores
+            // them unchanged, so the lines are copied as they are.
+            const qsizetype from = surface.bytesPerLine(), to = buffer->bytesPerLine();
+            const uchar* s = surface.constBits() + r.top() * from + qsizetype(r.left()) * 4;
+            uchar* d = buffer->bits() + r.top() * to + qsizetype(r.left()) * 4;
+            for (int y = 0; y < r.height(); ++y, s += from, d += to)
+                std::memcpy(d, s, size_t(r.width()) * 4);
+        } else if (device) {
+            QPainter p(device);
+            p.setCompositionMode(QPainter::CompositionMode_Source);
+            p.drawImage(r.topLeft(), surface, r);
+        }
     }
     m_backingStore->endPaint();
-    m_backingStore->flush(QRegion(r));
+    m_backingStore->flush(shown);
 }
 
 void NativeWindow::PaintNow()

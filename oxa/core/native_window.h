@@ -47,9 +47,11 @@ public:
     void InvalidateAll();
     // Takes the pending invalid rectangle (bounding box) and clears it.
     QRect TakeUpdateRect();
+    // Takes the pending invalid region (inside the client area) and clears it.
+    QRegion TakeUpdateRegion();
     bool HasUpdate() const;
-    // Copies rect of surface to the screen.
-    void Present(const QImage& surface, const QRect& rect);
+    // Copies the region of surface to the screen.
+    void Present(const QImage& surface, const QRegion& region);
     // The window's picture, premultiplied ARGB at the client size: painted
     // between BeginSurfacePaint and EndSurfacePaint, which shows rect. While
     // the window is on screen with a raster back buffer whose pixels that
@@ -58,8 +60,8 @@ public:
     // image of its own, copied to the screen. mayShare false keeps it an
     // image of its own (a window with per-pixel alpha). fresh is set when
     // the picture's pixels are new: all of it must be painted.
-    QImage& BeginSurfacePaint(QSize size, const QRect& rect, bool mayShare, bool& fresh);
-    void EndSurfacePaint(const QRect& rect);
+    QImage& BeginSurfacePaint(QSize size, const QRegion& region, bool mayShare, bool& fresh);
+    void EndSurfacePaint(const QRegion& region);
     // The picture as last painted (null before the first paint).
     QImage& Surface() { return m_surface; }
 

@@ -4,6 +4,7 @@
 // routes input to them, runs their timers and ticks, shows the tooltip and
 // the message strip, and keeps the window's image cache and fonts.
 #include <QImage>
+#include <QRegion>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -187,6 +188,12 @@ public:
     int PreTranslateMessage(MSG* msg);
     long OnControlUpdate(CRect rect, int redraw, MControl* control);
     void OnPaint();
+    // The rectangles a paint of the region draws: its pieces when they are
+    // a few covering less than half their bounding box, else that box (each
+    // piece walks the controls under it: many pieces cost more than the
+    // box).
+    static constexpr int kMostPaintPieces = 8;
+    static std::vector<QRect> PaintPieces(const QRegion& region);
     // Renders the whole client area into a new image (what the window shows).
     QImage RenderImage();
     // Saves RenderImage() as a PNG file.

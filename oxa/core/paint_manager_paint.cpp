@@ -124,25 +124,44 @@ void PaintManager::PaintInto(QImage& surface, CRect update, bool whole)
         m_strip.Draw(p, MakeFont(FindTempFont(m_tooltipFace), 12, 0));
 }
 
+// A few small pieces (keys recoloured across the picture) are painted one by
+// one; anything else as its bounding box, which costs no more.
+std::vector<QRect> PaintManager::PaintPieces(const QRegion& region)
+{
+    const QRect bounds = region.boundingRect();
+    if (region.rectCount() < 2 || region.rectCount() > kMostPaintPieces)
+        return {bounds};
+    qint64 area = 0;
+    for (const QRect& r : region) area += qint64(r.width()) * r.height();
+    if (area * 2 > qint64(bounds.width()) * bounds.height())
+        return {bounds};
+    return {region.begin(), region.end()};
+}
+
 void PaintManager::OnPaint()
 {
     if (!m_hWnd)
         return;
     QElapsedTimer timer;
     timer.start();
-    const QRect updateRect = m_hWnd->TakeUpdateRect();
-    if (m_hWnd->IsMinimized() || updateRect.isEmpty())
+    const QRegion updateRegion = m_hWnd->TakeUpdateRegion();
+    if (m_hWnd->IsMinimized() || updateRegion.isEmpty())
         return;
     const CSize size = GetClientSize();
     if (size.cx <= 0 || size.cy <= 0)
         return;
-    CRect update = m_layered ? CRect(0, 0, size.cx, size.cy) : CRect::FromQRect(updateRect);
+    std::vector<QRect> pieces = m_layered ? std::vector<QRect>{QRect(0, 0, size.cx, size.cy)}
+                                          : PaintPieces(updateRegion);
+    QRegion region;
+    for (const QRect& r : pieces) region += r;
     bool fresh = false;
-    QImage& surface = m_hWnd->BeginSurfacePaint(QSize(size.cx, size.cy), update.ToQRect(), !m_layered, fresh);
-    if (fresh)
-        update = CRect(0, 0, size.cx, size.cy);
-    PaintInto(surface, update, m_layered != 0);
-    m_hWnd->EndSurfacePaint(update.ToQRect());
+    QImage& surface = m_hWnd->BeginSurfacePaint(QSize(size.cx, size.cy), region, !m_layered, fresh);
+    if (fresh) {
+        pieces = {QRect(0, 0, size.cx, size.cy)};
+        region = QRegion(pieces.front());
+    }
+    for (const QRect& r : pieces) PaintInto(surface, CRect::FromQRect(r), m_layered != 0);
+    m_hWnd->EndSurfacePaint(region);
     m_lastPaintUs = timer.nsecsElapsed() / 1000;
 }
 

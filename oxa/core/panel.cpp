@@ -139,10 +139,14 @@ long MPanel::OnControlUpdate(CRect rect, int redraw, MControl* control)
             }
         }
     }
-    // Content coordinates to window coordinates, then the whole panel.
+    // Content coordinates to window coordinates. A panel whose content
+    // scrolls draws it shifted, as a whole: all of it is repainted. Any
+    // other panel repaints only the piece that changed (a key recoloured on
+    // a page repaints that key, not the page).
     if (control != m_vbar && control != m_hbar)
         rect.OffsetRect(-GetHOffset(), -GetVOffset());
-    rect = rect.United(m_rect);
+    if (m_scrollEnabled && (OverflowsV() || OverflowsH()))
+        rect = rect.United(m_rect);
     m_manager->InvalidateRect(rect, 0);
     return 0;
 }

@@ -145,33 +145,40 @@ int KeyboardCtrl::Recolour(KEY_INFO& key, COLORREF colour)
     if (key.color == colour)
         return 0;
     key.color = colour;
-    m_changedKeys = m_changedKeys.United(GetRealRect(key.rect));
+    m_changedKeys += GetRealRect(key.rect).ToQRect();
+    // Too many pieces to repaint one by one: one box for all of them.
+    if (m_changedKeys.rectCount() > kMostChangedKeys)
+        m_changedKeys = QRegion(m_changedKeys.boundingRect());
     return 1;
 }
 
 void KeyboardCtrl::RepaintChangedKeys()
 {
-    CRect changed;
+    QRegion changed;
     {
         KeysGuard lock(m_keysLock);
         changed = m_changedKeys;
     }
-    if (changed.IsRectEmpty())
-        return;
-    changed.OffsetRect(m_rect.left, m_rect.top);
-    UpdateControl(changed.Intersected(m_rect), 0, 0);  // the cache stays; the keys render in DrawControl
+    // Each piece on its own: the window repaints the keys, not the box
+    // around keys recoloured far apart. The cache stays; the keys render in
+    // DrawControl.
+    for (const QRect& piece : changed) {
+        CRect r = CRect::FromQRect(piece);
+        r.OffsetRect(m_rect.left, m_rect.top);
+        const CRect shown = r.Intersected(m_rect);
+        if (!shown.IsRectEmpty())
+            UpdateControl(shown, 0, 0);
+    }
 }
 
 CRect KeyboardCtrl::TakeChangedKeys(CRect paint)
 {
-    const CRect changed = m_changedKeys;
     // What lies outside this paint stays marked: the surface there is not
     // fresh, and the repaint that was asked for will cover it.
     paint.OffsetRect(-m_rect.left, -m_rect.top);
-    const CRect now = changed.Intersected(paint);
-    if (now == changed)
-        m_changedKeys = CRect();
-    return now;
+    const QRegion now = m_changedKeys.intersected(paint.ToQRect());
+    m_changedKeys -= paint.ToQRect();
+    return now.isEmpty() ? CRect() : CRect::FromQRect(now.boundingRect());
 }
 
 void KeyboardCtrl::SetKeyDesc(int keyValue, const CString& text)

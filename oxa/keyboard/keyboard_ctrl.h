@@ -14,6 +14,7 @@
 // paints): every access to the list or a record's fields holds KeysLock().
 #include <QFont>
 #include <QImage>
+#include <QRegion>
 #include <atomic>
 #include <functional>
 #include <cstdint>
@@ -206,7 +207,11 @@ private:
     std::vector<std::unique_ptr<KEY_INFO>> m_keys;
     mutable std::recursive_mutex m_keysLock;
     std::atomic<bool> m_keysChanged{true};
-    CRect m_changedKeys;  // keys recoloured one by one; guarded by the keys lock
+    // Keys recoloured one by one (control coordinates), each repainted on
+    // its own; past kMostChangedKeys pieces one box holds them all. Guarded
+    // by the keys lock.
+    static constexpr int kMostChangedKeys = 64;
+    QRegion m_changedKeys;
     // Read by the program from any thread; changed by input on the window's.
     std::atomic<int> m_currentKeyValue{0};
     bool m_tipsEnabled = false;

@@ -2,7 +2,10 @@
 // the cached state frames.
 #include <gtest/gtest.h>
 
+#include <QRegion>
+
 #include "oxa/core/panel.h"
+#include "oxa/core/paint_manager.h"
 #include "oxa_test_support.h"
 
 using namespace oxatest;
@@ -50,6 +53,54 @@ TEST_F(Repaint, LaterOverlappingControlsAreMarkedStaleAndAdded)
     EXPECT_EQ(before->GetUpdate(), 1);
     EXPECT_EQ(apart->GetUpdate(), 1);
     EXPECT_EQ(Invalid(), QRect(50, 50, 150, 90));  // (50,50)-(200,140)
+}
+
+// A page's control repaints its own rectangle: the page around it is not
+// painted again (a recoloured key would otherwise repaint the whole page).
+TEST_F(Repaint, AControlOnAPanelRepaintsOnlyItself)
+{
+    auto* page = new MPanel(&dlg, 60, CRect(20, 20, 380, 280));
+    dlg.GetPaintManager().AddControl(page);
+    page->SetManager(&dlg.GetPaintManager());
+    auto* child = new ProbeControl(page, 61, CRect(100, 100, 140, 130));
+    page->AddChild(child);
+    child->SetManager(&dlg.GetPaintManager());
+    Settle();
+    Invalid();
+    child->UpdateControl(1, 0);
+    EXPECT_EQ(Invalid(), QRect(100, 100, 40, 30));
+}
+
+// Pieces far apart are painted one by one; many pieces, or pieces filling
+// most of their box, as the box.
+TEST_F(Repaint, FewSmallPiecesArePaintedOneByOne)
+{
+    auto pieces = [](std::initializer_list<QRect> rects) {
+        QRegion region;
+        for (const QRect& r : rects) region += r;
+        return PaintManager::PaintPieces(region);
+    };
+    const QRect a(0, 0, 10, 10), b(300, 200, 10, 10);
+    EXPECT_EQ(pieces({a}), std::vector<QRect>{a});
+    EXPECT_EQ(pieces({a, b}).size(), 2u);
+    EXPECT_EQ(pieces({QRect(0, 0, 100, 10), QRect(0, 12, 100, 10)}), std::vector<QRect>{QRect(0, 0, 100, 22)});
+    std::initializer_list<QRect> many = {QRect(0, 0, 5, 5),   QRect(40, 0, 5, 5),  QRect(80, 0, 5, 5),
+                                         QRect(120, 0, 5, 5), QRect(160, 0, 5, 5), QRect(200, 0, 5, 5),
+                                         QRect(240, 0, 5, 5), QRect(280, 0, 5, 5), QRect(320, 0, 5, 5)};
+    EXPECT_EQ(pieces(many), std::vector<QRect>{QRect(0, 0, 325, 5)});
+
+    // Painted one by one, the window shows what a whole repaint shows.
+    ProbeControl* left = Top(45, CRect(0, 0, 20, 20));
+    ProbeControl* right = Top(46, CRect(360, 260, 400, 300));
+    Settle();
+    left->UpdateControl(1, 0);
+    right->UpdateControl(1, 0);
+    const int leftRenders = left->renders, rightRenders = right->renders;
+    dlg.SendMessageW(WM_PAINT, 0, 0);
+    EXPECT_EQ(left->renders, leftRenders + 1);
+    EXPECT_EQ(right->renders, rightRenders + 1);
+    const QImage shown = dlg.GetPaintManager().GetPaintDC()->convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(shown, dlg.RenderImage().convertToFormat(QImage::Format_RGB32));
 }
 
 TEST_F(Repaint, RedrawZeroOnlyCopiesTheCachedFrame)
@@ -171,7 +222,9 @@ TEST_F(Repaint, StateFramesAreDrawnWhenFirstShownOverTheBackgroundUnderThem)
     EXPECT_NEAR(qRed(Pixel(*surface, 60, 60)), 0x40, 2);
 }
 
-TEST_F(Repaint, PanelWidensToTheWholePanelAndItsLaterChildren)
+// The rect widens to the later children it meets (their cached frames hold
+// the old pixels under them), not to the whole panel.
+TEST_F(Repaint, PanelWidensToItsLaterOverlappingChildren)
 {
     auto* panel = new MPanel(&dlg, 50, CRect(100, 100, 300, 250));
     dlg.GetPaintManager().AddControl(panel);
@@ -189,7 +242,7 @@ TEST_F(Repaint, PanelWidensToTheWholePanelAndItsLaterChildren)
     EXPECT_EQ(a->GetUpdate(), 0);
     EXPECT_EQ(b->GetUpdate(), 0);
     EXPECT_EQ(c->GetUpdate(), 1);
-    EXPECT_EQ(Invalid(), QRect(100, 100, 200, 150));
+    EXPECT_EQ(Invalid(), QRect(110, 110, 70, 30));  // (110,110)-(180,140)
 }
 
 // A part of an animated background changes under a page that covers the

@@ -3,6 +3,8 @@
 // the modes that draw nothing.
 #include <gtest/gtest.h>
 
+#include <QRegion>
+
 #include "keyboard_ctrl_test_support.h"
 
 using namespace kbtest;
@@ -300,6 +302,29 @@ TEST_F(KeyboardDrawing, RecolouredKeysAloneAreRepainted)
     EXPECT_EQ(dlg.GetSafeHwnd()->TakeUpdateRect(), KeyRect(1));
     EXPECT_EQ(Key(1)->color, RGB(255, 0, 0));
     EXPECT_EQ(Key(4)->color, RGB(0, 0, 0));
+}
+
+// Keys recoloured far apart repaint as two pieces, not the box around
+// them, and the window then shows what a whole repaint shows.
+TEST_F(KeyboardDrawing, KeysFarApartRepaintAsPiecesOfTheirOwn)
+{
+    kb->SetKeyboardCtrlMode(103);
+    dlg.GetSafeHwnd()->InvalidateAll();
+    dlg.SendMessageW(WM_PAINT, 0, 0);
+    dlg.ForgetRepaints();
+    EXPECT_EQ(kb->SetKeyColor(4, RGB(255, 0, 0)), 1);  // A, top left
+    EXPECT_EQ(kb->SetKeyColor(7, RGB(255, 0, 0)), 1);  // D, bottom right
+    kb->RepaintChangedKeys();
+    const QRegion pending = dlg.GetSafeHwnd()->TakeUpdateRegion();
+    EXPECT_EQ(pending, QRegion(KeyRect(0)) + KeyRect(3));
+    for (const QRect& r : pending) dlg.GetSafeHwnd()->Invalidate(r);
+    dlg.SendMessageW(WM_PAINT, 0, 0);
+    const QImage shown = dlg.GetPaintManager().GetPaintDC()->convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(Pixel(shown, KeyPoint(0)) | 0xFF000000u, kRed);
+    EXPECT_EQ(Pixel(shown, KeyPoint(3)) | 0xFF000000u, kRed);
+    EXPECT_EQ(shown, dlg.RenderImage().convertToFormat(QImage::Format_RGB32));
+    kb->RepaintChangedKeys();
+    EXPECT_FALSE(dlg.RepaintPending());
 }
 
 }  // namespace
