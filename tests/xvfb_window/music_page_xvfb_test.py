@@ -131,6 +131,7 @@ class HalvesWindow:
                                           ctypes.c_uint, ctypes.c_uint, ctypes.c_ulong, ctypes.c_ulong]
         for name in ("XMapRaised", "XMapWindow", "XDestroyWindow"):
             getattr(x, name).argtypes = [ctypes.c_void_p, ctypes.c_ulong]
+        x.XMoveWindow.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_int]
         x.XFlush.argtypes = [ctypes.c_void_p]
         x.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         x.XCloseDisplay.argtypes = [ctypes.c_void_p]
@@ -140,11 +141,16 @@ class HalvesWindow:
             raise Failure("cannot open the X display for the test's window")
         root = x.XDefaultRootWindow(self.display)
         self.window = x.XCreateSimpleWindow(self.display, root, 0, 0, width, height, 0, 0, 0xFF0000)
-        right = x.XCreateSimpleWindow(self.display, self.window, width // 2, 0, width - width // 2, height, 0, 0,
-                                      0x0000FF)
-        x.XMapWindow(self.display, right)
+        self.right = x.XCreateSimpleWindow(self.display, self.window, width // 2, 0, width - width // 2, height, 0,
+                                           0, 0x0000FF)
+        x.XMapWindow(self.display, self.right)
         x.XMapRaised(self.display, self.window)
         x.XSync(self.display, 0)
+
+    def move_edge(self, x):
+        """Moves the edge between the halves to column x."""
+        self.x.XMoveWindow(self.display, self.right, x, 0)
+        self.x.XSync(self.display, 0)
 
     def close(self):
         self.x.XDestroyWindow(self.display, self.window)
@@ -178,13 +184,15 @@ def coloured_pixels(data):
 
 
 class Session:
-    def __init__(self, d, pulse, mode, name):
+    def __init__(self, d, pulse, mode, name, virtual_keyboard=True, trace=True):
         self.d = d
         self.env = d.env(name)
         self.env["PULSE_SERVER"] = "unix:" + pulse.socket
         self.trace = os.path.join(d.work, f"{name}_trace.txt")
-        self.p = d.start(self.env, [f"--simulate=101:{mode}", "--sim-trace", self.trace, "--virtual-keyboard",
-                                    "--exit-after", "300000"], name)
+        extra = ["--virtual-keyboard"] if virtual_keyboard else []
+        if trace:
+            extra += ["--sim-trace", self.trace]
+        self.p = d.start(self.env, [f"--simulate=101:{mode}", *extra, "--exit-after", "600000"], name)
         mw.expect_view(self.p, 0, True, f"{name}: the keyboard connects")
         self.wid, self.origin = d.wait_window(self.env, mw.MAIN_TITLE)
         self.mode = mode
