@@ -241,7 +241,7 @@ void BM_MusicFrameReceiver(benchmark::State& state)
     Bench b("vn104", 2);
     MusicFrameValues v;
     v.heights.fill(5);
-    RunTransactionBench(state, b, *MusicFrame(v));
+    RunTransactionBench(state, b, MusicFrame(v));
 }
 void BM_ResetKeyMapReceiver(benchmark::State& state)
 {

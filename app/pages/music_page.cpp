@@ -1,5 +1,6 @@
 #include "app/pages/music_page.h"
 
+#include <chrono>
 #include <mutex>
 
 #include "app/pages/keyboard_picture_fill.h"
@@ -262,7 +263,21 @@ void MusicPage::Reload()
     });
 }
 
-CommandOutcome MusicPage::Stream(const CommandContext& c) { return m_stream.Step(c, *this); }
+CommandOutcome MusicPage::Stream(const CommandContext& c)
+{
+    const CommandOutcome outcome = m_stream.Step(c, *this);
+    // The keyboard gets every step; the picture on screen follows at most
+    // every kPictureFrame, which looks the same and halves the painting. A
+    // change held back is shown by a later step (they come every 30 ms
+    // while the page is shown).
+    const auto now = std::chrono::steady_clock::now();
+    if (m_pictureChanged && now - m_lastPicture >= kPictureFrame) {
+        m_pictureChanged = false;
+        m_lastPicture = now;
+        PostPictureRepaint();
+    }
+    return outcome;
+}
 
 // --- MusicPageView --------------------------------------------------------------
 
@@ -403,10 +418,12 @@ bool MusicPage::SetKeyColour(int code, uint32_t colour)
     return m_picture && m_picture->SetKeyColor(code, colour) != 0;
 }
 
+void MusicPage::Repaint() { m_pictureChanged = true; }
+
 // Only the recoloured keys are rendered and copied to the window. A repaint
 // already on its way to the UI thread takes the new colours too, so a busy
 // UI thread never gathers a backlog of them.
-void MusicPage::Repaint()
+void MusicPage::PostPictureRepaint()
 {
     if (m_repaintPending.exchange(true)) return;
     m_post([this] {

@@ -4,6 +4,7 @@
 // amplitude, background and brightness, glued to the music page logic. The
 // worker's music step paints into the picture through this page.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -88,6 +89,7 @@ private:
     OXA::MComboBox* List(MusicList list) const;
     OXA::MSlider* Slider(MusicSlider slider) const;
     void ApplyVisibility();
+    void PostPictureRepaint();
 
     Post m_post;
     music::Visualizer* m_visualizer;
@@ -97,6 +99,11 @@ private:
     bool m_sourceControls = true;
     bool m_backgroundControls = true;
     std::atomic<bool> m_repaintPending{false};
+    // The worker's: the picture has colours not yet shown, and when it was
+    // last asked to show them.
+    static constexpr std::chrono::milliseconds kPictureFrame{60};
+    bool m_pictureChanged = false;
+    std::chrono::steady_clock::time_point m_lastPicture{};
 
     OXA::MTabLayout* m_page = nullptr;
     OXA::CImageButton* m_buttons[3] = {};  // add, delete, rename

@@ -30,7 +30,8 @@ public:
     virtual ~MusicPictureSink() = default;
     // True when the key's colour changed (0x00BBGGRR).
     virtual bool SetKeyColour(int code, uint32_t colour) = 0;
-    // Repaints the keys whose colour changed.
+    // The picture has keys whose colour changed: it repaints them (the page
+    // may hold the repaint back a little).
     virtual void Repaint() = 0;
 };
 
