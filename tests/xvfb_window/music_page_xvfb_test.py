@@ -44,6 +44,8 @@ from key_page_xvfb_test import save_region, trace_lines  # noqa: E402
 from xvfb_session import Failure, click, die_with_parent, move, poll, run, stop, xdo  # noqa: E402
 
 SKIP = 77
+# The locale the program runs in, its language file and the grabs' suffix.
+LANG = ("en_US.UTF-8", 1033, "")
 # Tabs shown on the 104-key keyboard: by cable the music tab is the seventh,
 # by receiver (no per-key animation tab) the sixth; over Bluetooth, with
 # every tab kept, the eighth.
@@ -158,6 +160,11 @@ class HalvesWindow:
         self.x.XCloseDisplay(self.display)
 
 
+def shot_name(name):
+    base, ext = os.path.splitext(name)
+    return base + LANG[2] + ext
+
+
 def live_frames(trace, since=0):
     """Indexes of the live frames' announcements (04 20) on the command
     interface, from line `since` of its lines."""
@@ -186,7 +193,7 @@ def coloured_pixels(data):
 class Session:
     def __init__(self, d, pulse, mode, name, virtual_keyboard=True, trace=True):
         self.d = d
-        self.env = d.env(name)
+        self.env = d.env(name, LANG[0])
         self.env["PULSE_SERVER"] = "unix:" + pulse.socket
         self.trace = os.path.join(d.work, f"{name}_trace.txt")
         extra = ["--virtual-keyboard"] if virtual_keyboard else []
@@ -221,7 +228,7 @@ class Session:
         return run([self.d.varnetctl, "sim", "memory"], self.env).stdout
 
     def shot(self, name):
-        save_region(self.d, name, self.origin[0], self.origin[1], *WINDOW)
+        save_region(self.d, shot_name(name), self.origin[0], self.origin[1], *WINDOW)
 
     def stop(self):
         self.p.stop()
@@ -229,7 +236,7 @@ class Session:
 
 def cable(d, pulse):
     s = Session(d, pulse, 0, "cable")
-    name = mw.language_text(d.folder, 101) + " 1"
+    name = mw.language_text(d.folder, 101, language=LANG[1]) + " 1"
     rows = poll(lambda: stored_effects(s.env) or None, 20, "the first music effect stored")
     if rows != [(name, 4, 300, 0, 100, 1)]:
         raise Failure(f"stored music effects {rows}, expected one {name!r} with pattern 4, selected")
@@ -250,13 +257,16 @@ def cable(d, pulse):
     if d.screen.available:
         poll(lambda: coloured_pixels(d.screen.regions(s.origin, [PICTURE])[0]) > 200 or None, 20,
              "the page's picture shows coloured keys")
+    # xdotool finds windows by Latin titles only: the virtual keyboard is
+    # looked at in the English run.
+    if d.screen.available and LANG[1] == 1033:
         title = mw.language_text(d.folder, 1245)
         vk = poll(lambda: mw.visible_windows(s.env, title), 20, "the virtual keyboard window")[0]
         gx, gy, gw, gh = mw.window_geometry(s.env, vk)
         poll(lambda: coloured_pixels(d.screen.regions((gx, gy), [(0, 0, gw, gh)])[0]) > 200 or None, 20,
              "the virtual keyboard window shows coloured keys")
-        s.shot("music_page_sound.png")
         save_region(d, "music_virtual_keyboard_cable.png", gx, gy, gw, gh)
+    s.shot("music_page_sound.png")
     print(f"ok a tone lights {lit} keys: trace, keyboard, picture and virtual keyboard")
 
     pulse.tone(False)
@@ -291,6 +301,7 @@ def cable(d, pulse):
         poll(screen_colours, 20, "red keys in grid columns 0..8, blue in 9..20")
     finally:
         halves.close()
+    time.sleep(1)  # the window repaints what the test's window covered
     s.shot("music_page_screen_sync.png")
     print("ok Screen Sync: red in columns 0..8, blue in 9..20")
     s.stop()
@@ -312,7 +323,7 @@ def receiver(d, pulse):
     poll(music_frame, 20, "the keyboard holds a music frame with effect 10")
     time.sleep(0.5)
     s.shot("music_page_receiver.png")
-    if d.screen.available:
+    if d.screen.available and LANG[1] == 1033:
         title = mw.language_text(d.folder, 1245)
         vk = poll(lambda: mw.visible_windows(s.env, title), 20, "the virtual keyboard window")[0]
         gx, gy, gw, gh = mw.window_geometry(s.env, vk)
@@ -353,9 +364,14 @@ def main():
     parser.add_argument("varnet")
     parser.add_argument("varnetctl")
     parser.add_argument("--shots", help="folder for the grabs of the X screen")
+    parser.add_argument("--chinese", action="store_true", help="run the program in Simplified Chinese")
     # A wide screen: the virtual keyboard window opens beside the main window.
     mw.SCREEN_W, mw.SCREEN_H = 3400, 900
-    return mw.run_session(parser.parse_args(), "varnet_music_", music_page, failure_shot="music_xvfb_failure.png")
+    args = parser.parse_args()
+    if args.chinese:
+        global LANG
+        LANG = ("zh_CN.UTF-8", 2052, "_zh")
+    return mw.run_session(args, "varnet_music_", music_page, failure_shot="music_xvfb_failure.png")
 
 
 if __name__ == "__main__":
