@@ -4,10 +4,12 @@
 // mirror, and the reload of the pages when a keyboard connects. Operations
 // of pages not built yet do nothing.
 #include "app/shell/feature_tasks.h"
+#include "features/macros/macro_sync.h"
 
 class DeviceLinkSide;
 class KeyPage;
 class LightPage;
+class MacroPage;
 class UserLightPage;
 
 class PageTasks final : public NoFeatureTasks {
@@ -20,11 +22,15 @@ public:
     void ReloadPages() override;
     bool WriteKeyMap() override;
     bool WriteOneKey() override;
+    bool WriteMacros() override;
     void ResetKeyMap() override;
     bool WriteLightMode() override;
     bool WriteSideLightMode() override;
     void ReadKeyColours() override;
     bool WriteUserLight() override;
+
+    // The macro page, when the window has one.
+    void SetMacroPage(MacroPage* page) { m_macros = page; }
 
     // The user light page, when the window has one.
     void SetUserLightPage(UserLightPage* page) { m_userLight = page; }
@@ -34,4 +40,7 @@ private:
     LightPage& m_light;
     KeyPage* m_keys = nullptr;
     UserLightPage* m_userLight = nullptr;
+    MacroPage* m_macros = nullptr;
+    // The macro lists the keyboard's key maps and macro area were built from.
+    MacroSentLists m_sentLists;
 };
