@@ -66,6 +66,11 @@ TEST_F(MacroSyncTest, AfterADeleteTheMacroSendAlsoMovesTheKeysPositions)
         EXPECT_EQ(PositionOfA(), 0);
         EXPECT_EQ(EntriesAt(0), 8);
         EXPECT_EQ(sent.KeyMaps(), sent.MacroArea());
+        // The keyboard plays the bound macro's own events.
+        const std::optional<std::string> played = kb().rig.sim->PressKey(kb().kb, kKeyA, false);
+        ASSERT_TRUE(played.has_value());
+        EXPECT_EQ(*played, "press 0x04: play macro 0 mode 0 count 0\n  down 0x04 A\n  delay 10\n  up 0x04 A\n  delay 10"
+                           "\n  down 0x04 A\n  delay 10\n  up 0x04 A\n  delay 10");
         Store().DeleteMacro(second);
         kb().ExpectNoFirmwareErrors();
     }
