@@ -163,6 +163,12 @@ void MacroPageLogic::CopyMacro()
 
 void MacroPageLogic::OnMacroListRightClick()
 {
+    // The right button selects too: the editor follows it, so that a save
+    // cannot store one macro's events under another. The copy source stays
+    // for the paste the menu offers.
+    const int source = m_copySource;
+    OnMacroSelected();
+    m_copySource = source;
     if (m_copySource > 0) m_view.ShowPasteMenu();
 }
 

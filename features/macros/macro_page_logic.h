@@ -41,7 +41,9 @@ public:
     void NewMacro();
     void DeleteMacro();
     void CopyMacro();
-    void OnMacroListRightClick();  // the paste menu when there is a copy source
+    // The list's right button (it selected the row under it): the editor
+    // follows, then the paste menu when there is a copy source.
+    void OnMacroListRightClick();
     void PasteMacro();
     void StartRename();
     void OnRenameEnded(int index, const CString& text);

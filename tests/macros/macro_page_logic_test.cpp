@@ -106,6 +106,24 @@ TEST_F(MacroPageTest, PastingTwiceNumbersTheCopiesAndCopiesEventsAndSettings)
     EXPECT_EQ(StoredEvents(view.macros[2].second).size(), 4u);
 }
 
+TEST_F(MacroPageTest, RightClickSelectsAndLoadsSoASaveKeepsEachMacrosEvents)
+{
+    const int first = StoreMacro(u"First"_qs, 2);
+    const int second = StoreMacro(u"Second"_qs, 6);
+    logic.LoadPage();
+    Select(1);
+    logic.CopyMacro();
+    view.SelectMacroIndex(0);  // the right button selected the first
+    logic.OnMacroListRightClick();
+    EXPECT_EQ(view.pasteMenus, 1);
+    EXPECT_EQ(view.events.Count(), 2);
+    logic.SaveMacroEvents();
+    EXPECT_EQ(StoredEvents(first).size(), 2u);
+    EXPECT_EQ(StoredEvents(second).size(), 6u);
+    logic.PasteMacro();
+    EXPECT_EQ(view.macros.back().first, u"Second - 1"_qs);
+}
+
 TEST_F(MacroPageTest, PasteOfAVanishedSourceOrWithoutCopyDoesNothing)
 {
     logic.OnMacroListRightClick();

@@ -29,7 +29,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from xvfb_session import Failure, click, die_with_parent, move, poll, run, visible_windows, xdo  # noqa: E402
-from main_window_xvfb_test import expect_view, run_session, write_png  # noqa: E402
+from main_window_xvfb_test import expect_view, run_session  # noqa: E402
 
 MAIN_TITLE = "Varnet"
 MACRO_TAB = (31, 210)  # tab position 2
@@ -177,10 +177,117 @@ def recording_cable(d):
     return r
 
 
+def slot_lines(r):
+    return [line for line in r.sim("macros").splitlines() if line.startswith("slot ")]
+
+
+def check_decoded(line, what):
+    events = line.split(": ", 1)[1].split(", ") if ": " in line else []
+    actions = [e for e in events if not e.startswith("delay ")]
+    if actions != ["down 0xE1 LeftShift", "down 0x04 A", "up 0x04 A", "up 0xE1 LeftShift"]:
+        raise Failure(f"{what}: the keyboard reads {line!r}")
+
+
+def bind_f1(env, macro_id):
+    """F1 of the key profile's normal layer plays the macro once (as the
+    assignment dialog stores it)."""
+    with sqlite3.connect(store_path(env), timeout=5) as db:
+        db.execute("DELETE FROM t_key_macro_data WHERE profile = 1 AND fn_layer = 0 AND key_code = 58")
+        db.execute("INSERT INTO t_key_macro_data (profile, fn_layer, key_code, layout_value, layout_desc, macro_type, "
+                   "macro_value, macro_value2, macro_value3, macro_desc) VALUES (1, 0, 58, 0, '', 3, ?, 0, 1, 'm')",
+                   (macro_id,))
+
+
+def press_f1(r, position, what):
+    out = poll(lambda: (lambda o: f"play macro {position} " in o and o)(r.sim("press", "0x3A")), 10, what)
+    lines = out.splitlines()
+    actions = [line.strip() for line in lines[2:] if not line.strip().startswith("delay ")]
+    if actions != ["down 0xE1 LeftShift", "down 0x04 A", "up 0x04 A", "up 0xE1 LeftShift"]:
+        raise Failure(f"{what}: F1 plays {out!r}")
+
+
+def wait_sent(r, since):
+    r.p.lines.wait(r"varnet: macros sent: done", since, 15, "the macros sent")
+
+
+def f1_plays(d, recorded_id):
+    # Stored while the program is not running; it sends on its next save.
+    env = d.env("cable")
+    bind_f1(env, recorded_id)
+    r = Run(d, "cable", 0)
+    r.click(MACRO_ROWS[1])
+    since = len(r.p.lines.all())
+    r.click(SAVE)
+    wait_sent(r, since)
+    press_f1(r, 1, "F1 plays the second macro")
+    # Deleting the first macro moves the second to position 0: key maps and
+    # macro area are both sent again.
+    r.click(MACRO_ROWS[0])
+    since = len(r.p.lines.all())
+    r.click(DELETE)
+    wait_sent(r, since)
+    press_f1(r, 0, "F1 still plays it after the first macro went")
+    r.stop()
+    r = Run(d, "cable", 2)
+    r.click(MACRO_ROWS[0])
+    since = len(r.p.lines.all())
+    r.click(SAVE)
+    wait_sent(r, since)
+    press_f1(r, 0, "F1 plays it in receiver mode")
+    r.stop()
+    print("ok F1 plays the recorded macro, also after a delete and in receiver mode")
+
+
+def hundred_macros(d):
+    env = d.env("full")
+    r = Run(d, "full", 0)
+    r.stop()
+    with sqlite3.connect(store_path(env), timeout=5) as db:
+        db.executemany("INSERT INTO t_macro_data (play_times, delay_type, delay_time, link_count, name) "
+                       "VALUES (1, 1, 10, 0, ?)", [(f"m{i}",) for i in range(100)])
+    r = Run(d, "full", 0)
+    r.click(NEW, pause=1.0)
+    poll(lambda: visible_windows(r.env, "MessageBox"), 10, "a message saying why no macro was added")
+    count = rows(r.env, "SELECT count(*) FROM t_macro_data")
+    if count != [(100,)]:
+        raise Failure(f"New at 100 macros stored one: {count}")
+    r.stop()
+    print("ok New at 100 macros says why and adds none")
+
+
+def pictures(d, lang, suffix):
+    if not d.shots:
+        return
+    r = Run(d, f"shots_{suffix}", 0, lang=lang)
+    r.click(NEW)
+    r.click(NEW)
+    record_shift_a(r)
+    time.sleep(1.5)  # the wait window gone
+    move(r.env, r.origin[0] + 600, r.origin[1] + 600)
+    time.sleep(0.3)
+    save_shot(d, f"macro_page_recorded_{suffix}.png")
+    r.click((EVENT_DELAY_X, EVENT_ROWS[1][1]), pause=0.5)
+    save_shot(d, f"macro_page_delay_editor_{suffix}.png")
+    r.click(MACRO_ROWS[1])
+    r.click(COPY)
+    r.click(MACRO_ROWS[0], button=3, pause=0.8)
+    save_shot(d, f"macro_page_paste_menu_{suffix}.png")
+    r.stop()
+
+
 def all_checks(d):
     r = recording_cable(d)
-    save_shot(d, "macro_page_recorded_en.png")
+    slots = slot_lines(r)
+    if not slots or slots[0] != "slot 0 empty":
+        raise Failure(f"slot 0: {slots[:1]}")
+    check_decoded(slots[1], "after the recording")
+    print("ok sim macros decodes the recorded macro")
+    recorded = r.macros()[1][0]
     r.stop()
+    f1_plays(d, recorded)
+    hundred_macros(d)
+    pictures(d, "en_US.UTF-8", "en")
+    pictures(d, "zh_CN.UTF-8", "zh")
 
 
 def main():
