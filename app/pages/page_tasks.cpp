@@ -28,12 +28,9 @@ bool PageTasks::WriteKeyMap()
     CommandOutcome outcome = CommandOutcome::kSkipped;
     m_device.RunCommand([this, &outcome](const CommandContext& c) {
         DataStore& store = DataStore::Instance();
-        const KeyMapSend both = [&](std::vector<int>& ids) {
-            return SendKeyMaps(c, store, m_keys->Logic().KeyProfile(), &ids);
-        };
         std::vector<int> ids;
-        outcome = both(ids);
-        outcome = AfterKeyMapSend(c, store, m_sentLists, outcome, true, ids, both);
+        outcome = SendKeyMaps(c, store, m_keys->Logic().KeyProfile(), &ids);
+        outcome = AfterKeyMapSend(c, store, m_sentLists, outcome, true, ids);
     });
     return outcome != CommandOutcome::kFailed;
 }
@@ -44,12 +41,9 @@ bool PageTasks::WriteOneKey()
     CommandOutcome outcome = CommandOutcome::kSkipped;
     m_device.RunCommand([this, &outcome](const CommandContext& c) {
         DataStore& store = DataStore::Instance();
-        const KeyMapSend both = [&](std::vector<int>& ids) {
-            return SendKeyMaps(c, store, m_keys->Logic().KeyProfile(), &ids);
-        };
         std::vector<int> ids;
         outcome = SendQueuedKeys(c, store, m_keys->Logic(), &ids);
-        outcome = AfterKeyMapSend(c, store, m_sentLists, outcome, false, ids, both);
+        outcome = AfterKeyMapSend(c, store, m_sentLists, outcome, false, ids);
     });
     return outcome != CommandOutcome::kFailed;
 }

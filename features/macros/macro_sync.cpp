@@ -6,14 +6,6 @@
 
 namespace {
 
-CommandOutcome Worse(CommandOutcome a, CommandOutcome b)
-{
-    if (a == CommandOutcome::kFailed || b == CommandOutcome::kFailed) return CommandOutcome::kFailed;
-    if (a == CommandOutcome::kRefused || b == CommandOutcome::kRefused) return CommandOutcome::kRefused;
-    if (a == CommandOutcome::kDone || b == CommandOutcome::kDone) return CommandOutcome::kDone;
-    return CommandOutcome::kSkipped;
-}
-
 // Records what a send left on the keyboard: its list when done, unknown
 // when it failed part-way; a refused or skipped send changed nothing.
 void Record(CommandOutcome outcome, const std::vector<int>& ids,
@@ -85,23 +77,17 @@ CommandOutcome SendMacroSet(const CommandContext& c, DataStore& store, MacroSent
 }
 
 CommandOutcome AfterKeyMapSend(const CommandContext& c, DataStore& store, MacroSentLists& sent,
-                               CommandOutcome outcome, bool whole, const std::vector<int>& keyIds,
-                               const KeyMapSend& sendKeyMaps)
+                               CommandOutcome outcome, bool whole, const std::vector<int>& keyIds)
 {
     if (outcome == CommandOutcome::kFailed) {
         sent.SetKeyMaps(std::nullopt);
         return outcome;
     }
     if (outcome != CommandOutcome::kDone) return outcome;
-    if (whole) {
-        sent.SetKeyMaps(keyIds);
-    } else if (sent.KeyMaps() != keyIds) {
-        // The other keys on the keyboard were built from another list.
-        outcome = Worse(outcome, SendKeys(sent, sendKeyMaps));
-        if (outcome == CommandOutcome::kFailed) return outcome;
-    }
-    const std::optional<std::vector<int>> keys = sent.KeyMaps();
-    if (keys && sent.MacroArea() != keys) {
+    // Some keys only: the other keys keep the list they were sent with (a
+    // delete queues the macro send, which sends them all again).
+    if (whole) sent.SetKeyMaps(keyIds);
+    if (sent.MacroArea() != keyIds) {
         const CommandOutcome area = SendArea(c, store, sent);
         if (area == CommandOutcome::kFailed) return area;
     }

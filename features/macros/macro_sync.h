@@ -37,9 +37,7 @@ using KeyMapSend = std::function<CommandOutcome(std::vector<int>& sentIds)>;
 CommandOutcome SendMacroSet(const CommandContext& c, DataStore& store, MacroSentLists& sent,
                             const KeyMapSend& sendKeyMaps);
 // After a key map send built from `keyIds` with `outcome` (`whole`: both
-// layers, else only some keys): records it, sends the whole key maps when
-// only some keys went out and the others were built from another list, and
-// the macro area when it was built from another list.
+// layers, else only some keys): records a whole send, and sends the macro
+// area when it was built from another list than `keyIds`.
 CommandOutcome AfterKeyMapSend(const CommandContext& c, DataStore& store, MacroSentLists& sent,
-                               CommandOutcome outcome, bool whole, const std::vector<int>& keyIds,
-                               const KeyMapSend& sendKeyMaps);
+                               CommandOutcome outcome, bool whole, const std::vector<int>& keyIds);

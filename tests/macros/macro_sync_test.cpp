@@ -87,7 +87,7 @@ TEST_F(MacroSyncTest, AKeyMapSendAlsoSendsAnAreaBuiltFromAnotherList)
     // The key page's send runs first this time.
     std::vector<int> ids;
     const CommandOutcome outcome = SendKeyMaps(kb().Context(), Store(), 1, &ids);
-    EXPECT_EQ(AfterKeyMapSend(kb().Context(), Store(), sent, outcome, true, ids, keys), CommandOutcome::kDone);
+    EXPECT_EQ(AfterKeyMapSend(kb().Context(), Store(), sent, outcome, true, ids), CommandOutcome::kDone);
     EXPECT_EQ(PositionOfA(), 0);
     EXPECT_EQ(EntriesAt(0), 8);
 
@@ -98,6 +98,23 @@ TEST_F(MacroSyncTest, AKeyMapSendAlsoSendsAnAreaBuiltFromAnotherList)
     ids.clear();
     ASSERT_EQ(SendMacroSet(kb().Context(), Store(), sent, keys), CommandOutcome::kDone);
     EXPECT_EQ(kb().rig.Take().size(), reports.size());
+    kb().ExpectNoFirmwareErrors();
+}
+
+TEST_F(MacroSyncTest, AOneKeySendAddsTheAreaButNotTheWholeKeyMaps)
+{
+    kb().Connect(linktest::kK104, 2);
+    const int id = StoreMacro(u"one"_qs, 2);
+    kb().rig.Take();
+    EXPECT_EQ(AfterKeyMapSend(kb().Context(), Store(), sent, CommandOutcome::kDone, false, {id}),
+              CommandOutcome::kDone);
+    EXPECT_EQ(EntriesAt(0), 4);
+    EXPECT_FALSE(sent.KeyMaps().has_value());  // the other keys: still unknown
+    // The same list again: nothing more is sent.
+    kb().rig.Take();
+    EXPECT_EQ(AfterKeyMapSend(kb().Context(), Store(), sent, CommandOutcome::kDone, false, {id}),
+              CommandOutcome::kDone);
+    EXPECT_TRUE(kb().rig.Take().empty());
     kb().ExpectNoFirmwareErrors();
 }
 
