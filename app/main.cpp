@@ -17,6 +17,7 @@
 #include "app/desktop_key_actions.h"
 #include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
+#include "app/pages/macro_page.h"
 #include "app/pages/music_page.h"
 #include "app/pages/user_light_page.h"
 #include "app/pages/page_tasks.h"
@@ -176,15 +177,32 @@ int main(int argc, char** argv)
             if (shown) shown->PostToUi(std::move(work));
         },
         &visualizer, &screenLight);
+    KeyPage* keys = keyPage.get();
+    auto macroPage = std::make_unique<MacroPage>(
+        MacroPage::Tasks{[&shown, &queue](int task) {
+                             if (shown)
+                                 shown->QueueTaskAndWait(task);
+                             else
+                                 queue.Push(task);
+                         },
+                         [&shown, keys] {
+                             // The deleted macro's bindings went with it.
+                             if (shown) shown->PostToUi([keys] { keys->Logic().LoadKeyPage(); });
+                         }},
+        [&shown](std::function<void()> work) {
+            if (shown) shown->PostToUi(std::move(work));
+        });
     PageTasks features(*device, *lightPage);
     features.SetKeyPage(keyPage.get());
     features.SetUserLightPage(userLightPage.get());
+    features.SetMacroPage(macroPage.get());
     features.SetMusicPage(musicPage.get());
     KeyboardDlg window(queue, *device, features, startup.softwareName, startup.programFolder);
     shown = &window;
     window.AddPage(std::move(keyPage));
     window.AddPage(std::move(lightPage));
     window.AddPage(std::move(userLightPage));
+    window.AddPage(std::move(macroPage));
     window.AddPage(std::move(musicPage));
     instance.SetActivationHandler([&window] {
         Say(u"a second start asked this instance to show its window"_qs);

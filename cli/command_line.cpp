@@ -35,6 +35,8 @@ CommandLine ParseCommandLine(int argc, char** argv, int first)
                 line.error = u"--profile needs a profile number"_qs;
                 return line;
             }
+        } else if (arg == u"--send") {
+            line.send = true;
         } else if (arg.startsWith(u"--")) {
             line.error = u"unknown option "_qs + arg;
             return line;

@@ -15,6 +15,7 @@ int RunSendCommand(const CommandLine& line);
 int RunSimCommand(const CommandLine& line);
 // Lists the key bindings a model's store holds ([MODEL ...] [--profile N]).
 int RunKeysCommand(const CommandLine& line);
+int RunMacrosCommand(const CommandLine& line);
 // The music lighting's sources without a window: the sound the computer
 // plays (levels every 100 ms) or one pass over the screen.
 int RunCaptureCommand(const CommandLine& line);

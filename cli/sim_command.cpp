@@ -29,7 +29,7 @@ void SimUsage()
         "  notify MODE HEX             an input report on the notify interface\n"
         "  fault NAME [COUNT] [VALUE]  none, no-answer, late MS, wrong-echo, busy, nack, garbage,\n"
         "                              disconnect-after N, latency MS (COUNT -1: always)\n"
-        "  memory | errors | clear-errors | quit (ends sim serve)\n"
+        "  memory | macros | errors | clear-errors | quit (ends sim serve)\n"
         "  kb=N                        picks the keyboard (device type or index)\n"
         "socket: --sim-socket, else $VARNET_SIM_SOCKET, else varnet-sim.sock in the private runtime folder\n"
         "($XDG_RUNTIME_DIR when it is ours alone, else <temp>/varnet-<uid>, made 0700)\n"_qs);

@@ -9,7 +9,7 @@
 
 struct MacroStep {
     int type = 0;       // 2 key down, 3 key up, 4 mouse button down, 5 mouse button up
-    int value = 0;      // virtual-key code, or mouse button 1 left, 2 right, 3 middle
+    int value = 0;      // virtual-key code, or mouse button 1 left, 2 middle, 3 right
     int delayTime = 0;  // milliseconds after the event
 };
 

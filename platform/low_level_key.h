@@ -4,6 +4,7 @@
 // US engraving names it, set-1 scan code, extended flag), made from the X
 // keyboard's key code (xkb key code = Linux evdev code + 8, which is what
 // Qt reports as the native scan code on xcb and Wayland).
+#include <cstdint>
 #include <optional>
 
 // Message kinds.
@@ -21,6 +22,9 @@ struct LowLevelKey {
 struct LowLevelKeyEvent {
     int kind = 0;
     LowLevelKey key;
+    // When the key went down or up: milliseconds of the input system's
+    // monotonic clock (it wraps; differences are taken unsigned).
+    uint32_t timeMs = 0;
     int Flags() const { return (key.extended ? 1 : 0) | (kind == kKeyUpMessage || kind == kSysKeyUpMessage ? 0x80 : 0); }
 };
 

@@ -1,6 +1,7 @@
 #include "sim/sim_backend.h"
 
 #include "sim/sim_key_press.h"
+#include "sim/sim_macro_area.h"
 
 #include <algorithm>
 #include <cstring>
@@ -335,10 +336,30 @@ std::optional<std::string> SimBackend::PressKey(int keyboard, int keyCode, bool 
                                      : key->name.toStdString();
         line = "press " + name + (fn ? " fn" : "") + ": " + DescribeKeyEntry(entry);
         k.presses.push_back(line);
+        if (entry[0] == 0x06) {
+            // The macro the entry names, played from the macro area.
+            std::vector<std::string> errors;
+            const SimMacroSlot macro = DecodeMacroSlot(k.firmware->Memory().macros, entry[1], errors);
+            for (const std::string& e : errors) k.firmware->RecordError(e);
+            if (macro.kind != SimMacroSlot::Kind::kEvents) line += "\n  (" + DescribeMacroSlot(entry[1], macro) + ")";
+            for (const std::string& event : macro.events) line += "\n  " + event;
+        }
         while (k.presses.size() > kKeptPresses) k.presses.pop_front();
     }
     if (entry[0] == 0x05 && entry[1] == 0x02) ReportKeyAction(keyboard, entry[2]);
     return line;
+}
+
+std::vector<std::string> SimBackend::MacroSlots(int keyboard)
+{
+    std::lock_guard lock(m_lock);
+    if (keyboard < 0 || keyboard >= int(m_keyboards.size())) return {};
+    Keyboard& k = m_keyboards[size_t(keyboard)];
+    std::vector<std::string> lines, errors;
+    for (int slot = 0; slot < kSimMacroSlots; ++slot)
+        lines.push_back(DescribeMacroSlot(slot, DecodeMacroSlot(k.firmware->Memory().macros, slot, errors)));
+    for (const std::string& e : errors) k.firmware->RecordError(e);
+    return lines;
 }
 
 std::vector<std::string> SimBackend::RecentPresses(int keyboard) const

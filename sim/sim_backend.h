@@ -87,6 +87,9 @@ public:
     std::optional<std::string> PressKey(int keyboard, int keyCode, bool fn);
     // The last presses, oldest first.
     std::vector<std::string> RecentPresses(int keyboard) const;
+    // One line per macro slot as the keyboard reads its macro area; faults
+    // of the area go to the keyboard's errors.
+    std::vector<std::string> MacroSlots(int keyboard);
     // Any input report on the notify interface of a connection.
     bool InjectNotification(int keyboard, int mode, const std::vector<uint8_t>& report);
     void SetRelease(int keyboard, uint16_t release);

@@ -182,6 +182,11 @@ std::string ExecuteSimCommand(SimBackend& sim, const QStringList& input)
     }
     if (command == u"fault") return Fault(sim, k, words);
     if (command == u"memory") return MemoryText(sim, k);
+    if (command == u"macros") {
+        std::string out = "ok\n";
+        for (const std::string& line : sim.MacroSlots(k)) out += line + "\n";
+        return out;
+    }
     if (command == u"errors") {
         std::string out = "ok\n";
         for (const std::string& e : sim.Errors(k)) out += e + "\n";

@@ -44,6 +44,8 @@ public:
     const std::vector<std::string>& Errors() const { return m_errors; }
     int ErrorCount() const { return m_errorCount; }
     void ClearErrors();
+    // A fault found outside a transaction (reading the macro area for a key).
+    void RecordError(const std::string& text) { Error(text); }
 
     // The colours the LEDs show, as a colour read returns them (576 bytes),
     // at the keyboard's present time (SetTime): preset effects animate.

@@ -4,6 +4,7 @@
 #include "app/pages/key_page.h"
 #include "app/pages/light_page.h"
 #include "app/pages/music_page.h"
+#include "app/pages/macro_page.h"
 #include "features/keys/key_map_worker.h"
 #include "app/pages/user_light_page.h"
 #include "features/lighting/light_mode_worker.h"
@@ -16,14 +17,22 @@ void PageTasks::ReloadPages()
     if (m_keys) m_keys->Reload();
     if (m_userLight) m_userLight->Reload();
     if (m_music) m_music->Reload();
+    if (m_macros) m_macros->Reload();
+    // Another keyboard, or the same after a while: what it holds is unknown.
+    m_sentLists.Forget();
 }
 
+// Key maps and macro area are kept built from one macro list: each send
+// also sends the other block when it was built from another list.
 bool PageTasks::WriteKeyMap()
 {
     if (!m_keys) return true;
     CommandOutcome outcome = CommandOutcome::kSkipped;
     m_device.RunCommand([this, &outcome](const CommandContext& c) {
-        outcome = SendKeyMaps(c, DataStore::Instance(), m_keys->Logic().KeyProfile());
+        DataStore& store = DataStore::Instance();
+        std::vector<int> ids;
+        outcome = SendKeyMaps(c, store, m_keys->Logic().KeyProfile(), &ids);
+        outcome = AfterKeyMapSend(c, store, m_sentLists, outcome, true, ids);
     });
     return outcome != CommandOutcome::kFailed;
 }
@@ -33,8 +42,26 @@ bool PageTasks::WriteOneKey()
     if (!m_keys) return true;
     CommandOutcome outcome = CommandOutcome::kSkipped;
     m_device.RunCommand([this, &outcome](const CommandContext& c) {
-        outcome = SendQueuedKeys(c, DataStore::Instance(), m_keys->Logic());
+        DataStore& store = DataStore::Instance();
+        std::vector<int> ids;
+        outcome = SendQueuedKeys(c, store, m_keys->Logic(), &ids);
+        outcome = AfterKeyMapSend(c, store, m_sentLists, outcome, false, ids);
     });
+    return outcome != CommandOutcome::kFailed;
+}
+
+bool PageTasks::WriteMacros()
+{
+    CommandOutcome outcome = CommandOutcome::kSkipped;
+    m_device.RunCommand([this, &outcome](const CommandContext& c) {
+        DataStore& store = DataStore::Instance();
+        KeyMapSend both;
+        if (m_keys)
+            both = [&](std::vector<int>& ids) { return SendKeyMaps(c, store, m_keys->Logic().KeyProfile(), &ids); };
+        outcome = SendMacroSet(c, store, m_sentLists, both);
+    });
+    std::fprintf(stderr, "varnet: macros sent: %s\n", OutcomeName(outcome));
+    if (outcome == CommandOutcome::kRefused && m_macros) m_macros->ReportRefused();
     return outcome != CommandOutcome::kFailed;
 }
 

@@ -4,11 +4,13 @@
 // mirror, and the reload of the pages when a keyboard connects. Operations
 // of pages not built yet do nothing.
 #include "app/shell/feature_tasks.h"
+#include "features/macros/macro_sync.h"
 
 class DeviceLinkSide;
 class KeyPage;
 class LightPage;
 class MusicPage;
+class MacroPage;
 class UserLightPage;
 
 class PageTasks final : public NoFeatureTasks {
@@ -21,11 +23,15 @@ public:
     void ReloadPages() override;
     bool WriteKeyMap() override;
     bool WriteOneKey() override;
+    bool WriteMacros() override;
     void ResetKeyMap() override;
     bool WriteLightMode() override;
     bool WriteSideLightMode() override;
     void ReadKeyColours() override;
     bool WriteUserLight() override;
+
+    // The macro page, when the window has one.
+    void SetMacroPage(MacroPage* page) { m_macros = page; }
 
     // The user light page, when the window has one.
     void SetUserLightPage(UserLightPage* page) { m_userLight = page; }
@@ -40,4 +46,7 @@ private:
     KeyPage* m_keys = nullptr;
     UserLightPage* m_userLight = nullptr;
     MusicPage* m_music = nullptr;
+    MacroPage* m_macros = nullptr;
+    // The macro lists the keyboard's key maps and macro area were built from.
+    MacroSentLists m_sentLists;
 };

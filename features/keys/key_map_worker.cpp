@@ -24,7 +24,7 @@ CommandOutcome Worse(CommandOutcome a, CommandOutcome b)
 
 }  // namespace
 
-CommandOutcome SendKeyMaps(const CommandContext& c, DataStore& store, int profile)
+CommandOutcome SendKeyMaps(const CommandContext& c, DataStore& store, int profile, std::vector<int>* sentIds)
 {
     std::vector<KeyAssignment> base, fn;
     std::vector<int> macroIds;
@@ -35,10 +35,12 @@ CommandOutcome SendKeyMaps(const CommandContext& c, DataStore& store, int profil
         fn = LayerAssignments(store, profile, 1);
         macroIds = MacroIdsInOrder(store);
     }
+    if (sentIds) *sentIds = macroIds;
     return WriteKeyMaps(c, base, fn, macroIds);
 }
 
-CommandOutcome SendQueuedKeys(const CommandContext& c, DataStore& store, KeyPageLogic& page)
+CommandOutcome SendQueuedKeys(const CommandContext& c, DataStore& store, KeyPageLogic& page,
+                              std::vector<int>* sentIds)
 {
     const std::vector<PendingKeySend> pending = page.PendingKeySends();
     if (pending.empty()) return CommandOutcome::kSkipped;
@@ -56,6 +58,7 @@ CommandOutcome SendQueuedKeys(const CommandContext& c, DataStore& store, KeyPage
             layer = LayerAssignments(store, profile, p.layer);
             macroIds = MacroIdsInOrder(store);
         }
+        if (sentIds) *sentIds = macroIds;
         outcome = Worse(outcome, WriteKeyChange(c, p.layer, layer, p.keyCode, macroIds));
         if (outcome == CommandOutcome::kFailed) return outcome;  // all stay queued
     }

@@ -8,6 +8,7 @@
 #include "oxa/keyboard/key_func_control.h"
 #include "oxa/keyboard/key_layer_button.h"
 #include "oxa/keyboard/keyboard_ctrl.h"
+#include "oxa/keyboard/record_list.h"
 
 namespace OXA {
 namespace {
@@ -35,6 +36,7 @@ void RegisterKeyboardControls()
     SetControlCreator(u"KeyFuncControl"_qs, &VisibleOnly<KeyFuncControl>);
     SetControlCreator(u"KeyLayerButton"_qs, &LayerButton);
     SetControlCreator(u"CustomLightMode"_qs, &VisibleOnly<CustomLightMode>);
+    SetControlCreator(u"CRecordList"_qs, &VisibleOnly<CRecordList>);
 }
 
 }  // namespace OXA

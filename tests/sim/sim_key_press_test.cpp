@@ -23,7 +23,7 @@ TEST(SimKeyPress, EntriesSayWhatTheKeyboardDoes)
         {{0x03, 0x94, 0x01, 0}, "consumer 0x0194"},
         {{0x05, 0x03, 0, 0}, "disabled"},
         {{0x05, 0x02, 44, 0}, "action 44"},
-        {{0x06, 2, 1, 3}, "macro 2 mode 1 count 3"},
+        {{0x06, 2, 1, 3}, "play macro 2 mode 1 count 3"},
         {{0x07, 0xE1, 0x04, 0}, "combination 0xe1 0x04 0x00"},
         {{0x09, 1, 2, 3}, "unknown 09 01 02 03"},
     };
