@@ -122,6 +122,7 @@ void SettingsPage::Create(MDialog& window, MTabLayout& page)
     if (m_hint) {
         m_hint->SetTextColor(kHintColour);
         m_hint->SetAlignment(0, 0);
+        m_hint->EnableMultiLine(1);
         SetFontSize(m_hint, 12);
         m_hint->SetRresponse(0);
     }
@@ -213,16 +214,16 @@ void SettingsPage::Layout(CRect c)
     area(Id::kDeviceArea, left, plateTop, middle - 5, bottom);
     area(Id::kProgramArea, middle + 5, plateTop, right, bottom);
 
-    // Keyboard: two lists side by side, the hint under the response time,
-    // the three locks in a row at the bottom.
+    // Keyboard: two lists side by side, the response hint across the plate
+    // under them, the three locks in a row at the bottom.
     int x = left + 24, y = plateTop + 18;
     Place(m_labels[1], x, y, x + 200, y + 26);
     Place(m_sleep, x, y + 30, x + 200, y + 62);
     const int x2 = x + 230;
     Place(m_labels[2], x2, y, x2 + 200, y + 26);
     Place(m_response, x2, y + 30, x2 + 200, y + 62);
-    Place(m_hint, x2, y + 70, middle - 20, y + 170);
     const int lockTop = bottom - 44;
+    Place(m_hint, x, y + 76, middle - 24, lockTop - 10);
     const int lockWidth = (middle - 5 - x - 10) / SettingsLogic::kLockCount;
     for (int i = 0; i < SettingsLogic::kLockCount; ++i)
         Place(m_locks[i], x + i * lockWidth, lockTop, x + (i + 1) * lockWidth - 8, lockTop + 26);
