@@ -13,6 +13,7 @@ struct CommandLine {
     CString simTrace;         // --sim-trace FILE: the simulator's wire trace (implies --simulate)
     CString simSocket;        // --sim-socket PATH: control socket of a simulator
     int profile = 0;          // --profile N: one key profile (keys), 0 all
+    CString model;            // --model NAME: one keyboard model's store (store)
     QStringList words;        // everything else, in order
     CString error;            // set when the arguments cannot be understood
 };

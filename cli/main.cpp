@@ -18,6 +18,7 @@ const Command kCommands[] = {
     {"devices", RunDevicesCommand, "list HID interfaces and their classification [--simulate[=MODEL:MODES]]"},
     {"send", RunSendCommand, "send a device command: send COMMAND [NAME=VALUE ...] (send help)"},
     {"keys", RunKeysCommand, "list stored key bindings: [MODEL ...] [--profile N]"},
+    {"store", RunStoreCommand, "read a model's store: [--model NAME] profiles|config"},
     {"sim", RunSimCommand, "drive a simulated keyboard: sim COMMAND ... | sim serve (sim help)"},
     {"capture", RunCaptureCommand, "music sources: capture audio [seconds=N] | capture screen [columns=N rows=N]"},
 };
