@@ -13,7 +13,11 @@ X server with the simulated keyboard, clicked with xdotool:
      the Chinese name;
   4. factory reset by cable: a fresh database (the binding gone, profile 1
      chosen), "exit_mode" 0, "LCID" the catalogue's default, the keyboard's
-     settings back to the defaults; by receiver: the keyboard takes ResetAll.
+     settings back to the defaults; by receiver: the keyboard takes ResetAll;
+  5. firmware update from a program folder whose path has a space: with
+     release 0x0105 the firmware button hides the window, runs the updater
+     in "firmware/" without arguments, shows the window when it ends and
+     talks to the keyboard again; a second click says it is up to date.
 
     settings_page_xvfb_test.py VARNET VARNETCTL [--shots DIR]
 
@@ -23,6 +27,7 @@ xdotool is missing. Every program started and the X server are always ended.
 """
 import argparse
 import os
+import shutil
 import sqlite3
 import sys
 import time
@@ -229,6 +234,73 @@ def factory_reset_receiver(d):
     p.stop()
 
 
+FIRMWARE_BUTTON = (1126, 576)
+
+
+def firmware_update(d):
+    # A program folder with a space in its path: the program copied (its
+    # folder is where it runs from), the data beside it linked.
+    folder = os.path.join(d.work, "program folder")
+    os.makedirs(os.path.join(folder, "firmware"))
+    shutil.copy2(d.varnet, os.path.join(folder, "varnet"))
+    for item in os.listdir(d.folder):
+        if item not in ("varnet", "firmware") and not item.startswith("test_"):
+            os.symlink(os.path.join(d.folder, item), os.path.join(folder, item))
+    record = os.path.join(d.work, "updater arguments")
+    updater = os.path.join(folder, "firmware", "vn104_updater")
+    with open(updater, "w", encoding="utf-8") as f:
+        f.write("#!/bin/sh\n"
+                f"echo \"$#\" > '{record}'\n"
+                "sleep 2\n"
+                f"'{d.varnetctl}' sim release 0x0108\n")
+    os.chmod(updater, 0o755)
+
+    env = d.env("firmware")
+    p = mw.Program(os.path.join(folder, "varnet"), ["--simulate=101:0", "--exit-after", "300000"], env, "firmware")
+    d.programs.append(p)
+    mw.expect_view(p, 0, True, "firmware: the keyboard connects")
+    wid, origin = d.wait_window(env, mw.MAIN_TITLE)
+    # The release is read when the keyboard is enumerated: plugged again.
+    d.sim(env, "release", "0x0105")
+    since = p.lines.mark()
+    d.sim(env, "unplug", "cable")
+    mw.expect_view(p, since, False, "firmware: the keyboard unplugged")
+    since = p.lines.mark()
+    d.sim(env, "plug", "cable")
+    mw.expect_view(p, since, True, "firmware: the keyboard plugged again")
+    # The connection's own check offers the update: declined here.
+    prompt_title = mw.language_text(d.folder, 157)
+    prompt = poll(lambda: (visible_windows(env, prompt_title) or [None])[0], 30, "the update prompt")
+    geometry = window_geometry(env, prompt)
+    if geometry is None:
+        raise Failure("the update prompt has no geometry")
+    click(env, geometry[0] + geometry[2] - 70, geometry[1] + geometry[3] - 36)
+    d.wait_hidden(env, prompt_title)
+    wid, origin = d.wait_window(env, mw.MAIN_TITLE)
+    d.click(env, origin, SETTINGS_TAB)
+    p.lines.wait(r"varnet: page 8 shown", 0, 20, "the settings page")
+    time.sleep(0.8)
+    since = p.lines.mark()
+    d.click(env, origin, FIRMWARE_BUTTON)
+    d.wait_hidden(env, mw.MAIN_TITLE)
+    poll(lambda: os.path.exists(record), 20, "the updater ran")
+    with open(record, encoding="utf-8") as f:
+        if f.read().strip() != "0":
+            raise Failure("the updater was given arguments")
+    wid, origin = d.wait_window(env, mw.MAIN_TITLE, timeout=30)
+    # The link is open again: a lock reaches the keyboard.
+    time.sleep(1.0)
+    d.click(env, origin, ALT_TAB_BOX)
+    poll(lambda: "alttab 1" in memory_line(memory(d, env), "settings"), 20,
+         "after the updater a lock reaches the keyboard")
+    print("ok the firmware button runs the updater of a folder with a space and comes back")
+    time.sleep(1.0)
+    d.click(env, origin, FIRMWARE_BUTTON)
+    poll(lambda: visible_windows(env, "MessageBox"), 20, "the up-to-date message")
+    print("ok a second click says the firmware is up to date")
+    p.stop()
+
+
 def all_checks(d):
     env = d.env("settings")
     p, origin = profiles(d, env)
@@ -236,6 +308,7 @@ def all_checks(d):
     language(d, env, p, origin)
     factory_reset_cable(d, env, p, origin)
     factory_reset_receiver(d)
+    firmware_update(d)
 
 
 def main():
