@@ -140,6 +140,12 @@ void DeviceLinkSide::OnDeviceListSelect(int deviceType)
     m_discovery->OnDeviceListSelect();
 }
 
+CString DeviceLinkSide::CurrentModel() const
+{
+    const DeviceEntry* keyboard = m_catalogue.FindKeyboard(m_selected.load());
+    return keyboard ? keyboard->deviceInfo : CString();
+}
+
 int DeviceLinkSide::ReadStoredDeviceType()
 {
     return ReadRegistryNumber(u"DeviceType"_qs);

@@ -64,6 +64,10 @@ public:
     // when the call began, even if another is loaded meanwhile.
     void RunCommand(const std::function<void(const CommandContext&)>& exchange);
     int CurrentDeviceType() const { return m_selected.load(); }
+    // The chosen keyboard's model name (its database and screen library);
+    // empty when none is chosen.
+    CString CurrentModel() const;
+    const CString& DataFolder() const { return m_dataFolder; }
     int DeviceState(int deviceType) const;
     int BatteryLevel() const { return m_batteryLevel.load(); }
 

@@ -4,6 +4,7 @@
 // --exit-after milliseconds). Without a display it renders the home page
 // and the connected view to PNG files, says where they are and ends.
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
@@ -12,10 +13,14 @@
 #include <memory>
 #include <cstdio>
 #include <cstdlib>
+#include <future>
 
 #include "app/device_link_side.h"
 #include "app/desktop_key_actions.h"
+#include "app/pages/desktop_application_settings.h"
+#include "app/pages/device_reset_host.h"
 #include "app/pages/key_page.h"
+#include "app/pages/settings_page.h"
 #include "app/pages/light_page.h"
 #include "app/pages/macro_page.h"
 #include "app/pages/music_page.h"
@@ -28,8 +33,10 @@
 #include "app/shell/shell_worker.h"
 #include "app/shell/task_queue.h"
 #include "app/window/keyboard_dlg.h"
+#include "app/window/main_window_ids.h"
 #include "app/window/page_table.h"
 #include "app/window/virtual_keyboard_dlg.h"
+#include "features/macros/macro_area.h"
 #include "features/lighting/screen_light.h"
 #include "features/lighting/visualizer.h"
 #include "oxa/core/manager.h"
@@ -192,11 +199,47 @@ int main(int argc, char** argv)
         [&shown](std::function<void()> work) {
             if (shown) shown->PostToUi(std::move(work));
         });
+    DesktopApplicationSettings applicationSettings(startup.softwareName, QCoreApplication::applicationFilePath(),
+                                                   [&shown] {
+                                                       if (shown) shown->SendMessageW(MainMessage::kApplyLanguage, 0, 0);
+                                                   });
+    DeviceResetHost resetHost(*device);
+    SettingsPage::Hooks settingsHooks;
+    settingsHooks.queueTask = [&queue](int task) { queue.Push(task); };
+    settingsHooks.waitForTask = [&shown](int task) {
+        if (shown) shown->WaitForTask(task);
+    };
+    settingsHooks.postToUi = [&shown](std::function<void()> work) {
+        if (shown) shown->PostToUi(std::move(work));
+    };
+    settingsHooks.connectMode = [&device] { return device->ConnectMode(); };
+    settingsHooks.startFirmwareUpdater = [&shown] {
+        if (shown) shown->StartFirmwareUpdater();
+    };
+    auto settingsPage = std::make_unique<SettingsPage>(settingsHooks, applicationSettings, resetHost);
+    settingsPage->Logic().SetKeyPage({[page = keyPage.get()] { return page->Logic().KeyProfile(); },
+                                      [page = keyPage.get()] { page->Logic().LoadKeyPage(); }});
+    settingsPage->Reset().AddControlReset([page = lightPage.get()] { page->ResetControls(); });
     PageTasks features(*device, *lightPage);
     features.SetKeyPage(keyPage.get());
     features.SetUserLightPage(userLightPage.get());
     features.SetMacroPage(macroPage.get());
     features.SetMusicPage(musicPage.get());
+    features.SetSettingsPage(settingsPage.get());
+    // After a factory reset the keyboard also gets the fresh store's macros.
+    features.AddRestoreFillStep([](DataStore& store, RestoreDefaultsValues& values) {
+        values.macros = BuildMacroArea(store);
+    });
+    features.SetDataFolder(dataFolder);
+    // Task 14 sends what the pages' reloads chose: it waits (a bounded
+    // time) until the UI thread has applied them.
+    features.SetUiBarrier([&shown] {
+        if (!shown) return false;
+        auto reached = std::make_shared<std::promise<void>>();
+        std::future<void> done = reached->get_future();
+        shown->PostToUi([reached] { reached->set_value(); });
+        return done.wait_for(std::chrono::seconds(3)) == std::future_status::ready;
+    });
     KeyboardDlg window(queue, *device, features, startup.softwareName, startup.programFolder);
     shown = &window;
     window.AddPage(std::move(keyPage));
@@ -204,6 +247,7 @@ int main(int argc, char** argv)
     window.AddPage(std::move(userLightPage));
     window.AddPage(std::move(macroPage));
     window.AddPage(std::move(musicPage));
+    window.AddPage(std::move(settingsPage));
     instance.SetActivationHandler([&window] {
         Say(u"a second start asked this instance to show its window"_qs);
         window.ShowAndRaise();

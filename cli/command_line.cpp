@@ -37,6 +37,12 @@ CommandLine ParseCommandLine(int argc, char** argv, int first)
             }
         } else if (arg == u"--send") {
             line.send = true;
+        } else if (arg == u"--model") {
+            if (i + 1 >= argc) {
+                line.error = u"--model needs a model name"_qs;
+                return line;
+            }
+            line.model = CString::fromLocal8Bit(argv[++i]);
         } else if (arg.startsWith(u"--")) {
             line.error = u"unknown option "_qs + arg;
             return line;

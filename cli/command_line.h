@@ -14,6 +14,7 @@ struct CommandLine {
     CString simSocket;        // --sim-socket PATH: control socket of a simulator
     int profile = 0;          // --profile N: one key profile (keys), 0 all
     bool send = false;        // --send: also send what is listed (macros)
+    CString model;            // --model NAME: one keyboard model's store (store)
     QStringList words;        // everything else, in order
     CString error;            // set when the arguments cannot be understood
 };

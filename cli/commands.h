@@ -19,3 +19,6 @@ int RunMacrosCommand(const CommandLine& line);
 // The music lighting's sources without a window: the sound the computer
 // plays (levels every 100 ms) or one pass over the screen.
 int RunCaptureCommand(const CommandLine& line);
+// What a model's store holds, read-only: its profiles or its configuration
+// values ([--model NAME] profiles|config).
+int RunStoreCommand(const CommandLine& line);

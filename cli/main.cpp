@@ -19,6 +19,7 @@ const Command kCommands[] = {
     {"send", RunSendCommand, "send a device command: send COMMAND [NAME=VALUE ...] (send help)"},
     {"keys", RunKeysCommand, "list stored key bindings: [MODEL ...] [--profile N]"},
     {"macros", RunMacrosCommand, "list stored macros and the room left: MODEL [--send]"},
+    {"store", RunStoreCommand, "read a model's store: [--model NAME] profiles|config"},
     {"sim", RunSimCommand, "drive a simulated keyboard: sim COMMAND ... | sim serve (sim help)"},
     {"capture", RunCaptureCommand, "music sources: capture audio [seconds=N] | capture screen [columns=N rows=N]"},
 };

@@ -65,7 +65,9 @@ public:
     void EnablePicture(bool) override {}
     void RepaintPicture() override {}
     void ShowLayer(int) override {}
-    void CheckFirstFnSwitch() override {}
+    void CheckFnSwitch(int) override {}
+    void RemoveProfile(int) override {}
+    void SetProfileText(int, const CString&) override {}
     void ShowMessage(int, int) override {}
     void ShowKeyMenu() override {}
     bool RunCustomKeyDialog(int, int, int) override { return false; }

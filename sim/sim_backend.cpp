@@ -426,6 +426,8 @@ SimKeyboardStatus SimBackend::Status(int keyboard) const
     s.shownScreenSlot = m.clock.shownSlot;
     s.lastScreenSlot = m.lastScreenSlot;
     s.screenImages = m.screenImages;
+    s.settings = m.settings;
+    s.resets = m.resets;
     return s;
 }
 

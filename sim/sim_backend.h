@@ -41,6 +41,8 @@ struct SimKeyboardStatus {
     int shownScreenSlot = 0;
     int lastScreenSlot = 0;
     int screenImages = 0;  // changes with every screen image taken
+    SimSettings settings;  // what the last settings packet set
+    int resets = 0;        // ResetAll commands taken
 };
 
 class SimBackend final : public HidBackend, public std::enable_shared_from_this<SimBackend> {

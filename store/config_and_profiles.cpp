@@ -1,5 +1,6 @@
 // Configuration values (t_config_data) and key profiles (t_profile_data).
 #include "store/data_store.h"
+#include "store/sqlite_auto_transaction.h"
 #include "store/statement_helpers.h"
 
 bool DataStore::SetConfigValue(int profile, const CString& key, const CString& value)
@@ -26,6 +27,18 @@ bool DataStore::GetConfigValue(int profile, const CString& key, CString& value)
     if (statement.Step() != 100) return false;
     value = ColumnString(statement, 0);
     return true;
+}
+
+bool DataStore::InsertConfigValue(int profile, const CString& key, const CString& value)
+{
+    std::lock_guard guard(m_lock);
+    SQLiteStatement statement;
+    m_db.Prepare(statement, "INSERT INTO t_config_data(profile, key, value) VALUES (?, ?, ?);", -1);
+    const QByteArray keyText = key.toUtf8(), valueText = value.toUtf8();
+    statement.BindInt(1, profile);
+    BindUtf8(statement, 2, keyText);
+    BindUtf8(statement, 3, valueText);
+    return StepDone(statement);
 }
 
 int DataStore::InsertProfile(const ProfileRecord& record)
@@ -110,6 +123,29 @@ int DataStore::GetChosenProfile()
     m_db.Prepare(statement, "SELECT profile FROM t_profile_data WHERE status = ?", -1);
     statement.BindInt(1, 1);
     return StepCount(statement);
+}
+
+bool DataStore::SetChosenProfile(int profile)
+{
+    SQLiteAutoTransaction transaction(this);
+    if (!transaction.IsActive()) return false;
+    CString name;
+    if (!GetProfileName(profile, name)) return false;
+    SQLiteStatement statement;
+    m_db.Prepare(statement, "UPDATE t_profile_data SET status = ?", -1);
+    statement.BindInt(1, 0);
+    if (!StepDone(statement)) {
+        transaction.Rollback();
+        return false;
+    }
+    m_db.Prepare(statement, "UPDATE t_profile_data SET status = ? WHERE profile = ?", -1);
+    statement.BindInt(1, 1);
+    statement.BindInt(2, profile);
+    if (!StepDone(statement)) {
+        transaction.Rollback();
+        return false;
+    }
+    return transaction.Commit();
 }
 
 void DataStore::DeleteProfileBindings(int profile)

@@ -79,6 +79,9 @@ public:
     bool SetConfigValue(int profile, const CString& key, const CString& value);
     // `value` is cleared first; true when the key has a row.
     bool GetConfigValue(int profile, const CString& key, CString& value);
+    // Adds a row for a key that has none (repairing a database whose
+    // configuration rows are missing).
+    bool InsertConfigValue(int profile, const CString& key, const CString& value);
 
     // --- t_profile_data -----------------------------------------------------
     int InsertProfile(const ProfileRecord& record);  // uses name and app
@@ -88,6 +91,9 @@ public:
     int ListProfiles(std::vector<ProfileRecord>& out);
     bool MarkFirstProfileChosen();
     int GetChosenProfile();  // 0 when none
+    // Makes that profile the only chosen one (status 1, every other 0), in
+    // one transaction; false and nothing changed when it has no row.
+    bool SetChosenProfile(int profile);
     void DeleteProfileBindings(int profile);
 
     // --- t_key_macro_data -------------------------------------------------

@@ -15,6 +15,7 @@
 #include "features/keys/key_action_dispatch.h"
 #include "features/keys/key_binding_types.h"
 #include "oxa/controls/button.h"
+#include "oxa/controls/image_button.h"
 #include "oxa/controls/list_box.h"
 #include "oxa/controls/menu_wnd.h"
 #include "oxa/controls/tab_layout.h"
@@ -31,11 +32,15 @@ using namespace OXA;
 namespace {
 
 namespace Id {
+constexpr unsigned kAddProfile = 65, kDeleteProfile = 66, kRenameProfile = 67;
 constexpr unsigned kProfiles = 71, kHint = 72, kPicture = 73, kChooser = 75;
 constexpr unsigned kNormalLayer = 76, kFnLayer = 77, kFnSwitchOff = 78, kFnSwitchOn = 79;
 constexpr unsigned kListArea = 120, kPictureArea = 121, kChooserArea = 122;
 }  // namespace Id
 
+constexpr const char16_t* kProfileButtonImages[5] = {u"imgbtn_add.png", u"imgbtn_del.png", u"imgbtn_edit.png",
+                                                     u"imgbtn_import.png", u"imgbtn_export.png"};
+constexpr int kProfileButtonTips[5] = {28, 30, 29, 26, 27};
 constexpr ARGB kLabelColour = 0xFFE6E6E6u;
 constexpr ARGB kChooserBackground = 0xFFDCDCDCu;
 constexpr int kChooserWidth = 800, kChooserHeight = 255;
@@ -78,10 +83,15 @@ void KeyPage::Create(MDialog& window, MTabLayout& page)
         if (area) area->SetTransparent(40, 40, RGB(0x10, 0x10, 0x12));
     }
 
+    for (unsigned i = 0; i < 5; ++i) {
+        m_profileButtons[i] = Make<CImageButton>(page, u"CImageButton", Id::kAddProfile + i);
+        if (m_profileButtons[i]) m_profileButtons[i]->SetImage(QString::fromUtf16(kProfileButtonImages[i]), 4);
+    }
     m_profiles = Make<MListBox>(page, u"MListBox", Id::kProfiles);
     if (m_profiles) {
         m_profiles->SetImage(u"icon/icon_circle.png"_qs, 2);
         m_profiles->SetEditImage(u"img_edit.png"_qs, 4);
+        m_profiles->EnableShowEdit(1);
         m_profiles->SetTextColor(kLabelColour);
         SetFontSize(m_profiles, 14);
     }
@@ -135,6 +145,8 @@ void KeyPage::SetTexts()
         }
     }
     if (m_hint) m_hint->SetTitle(GetText(238));
+    for (int i = 0; i < 5; ++i)
+        if (m_profileButtons[i]) m_profileButtons[i]->SetTooltip(GetText(kProfileButtonTips[i]));
     if (m_chooser) {
         for (int i = 0; i < 18; ++i) m_chooser->SetItemDesc(kFirstSpecialItem + i, GetText(kSpecialTexts[i]));
         m_chooser->UpdateControl(1, 0);
@@ -155,7 +167,11 @@ void KeyPage::Layout(CRect c)
             if (child->GetControlID() == id) child->SetRect(CRect(l, t, r, b));
     };
     area(Id::kListArea, left, top, listRight, bottom);
-    Place(m_profiles, left + 10, top + 10, listRight - 10, bottom - 10);
+    for (int i = 0; i < 5; ++i) {
+        const int bx = left + 14 + i * 44;
+        Place(m_profileButtons[i], bx, top + 12, bx + 28, top + 40);
+    }
+    Place(m_profiles, left + 10, top + 52, listRight - 10, bottom - 10);
 
     const int x = listRight + 10;
     const int chooserTop = bottom - kChooserHeight - 30;
@@ -175,9 +191,10 @@ void KeyPage::Layout(CRect c)
 
 // Notifications arrive while a panel holds its lock: the logic runs once
 // the notification has returned.
-bool KeyPage::OnMessage(unsigned id, unsigned code, unsigned wParam, long)
+bool KeyPage::OnMessage(unsigned id, unsigned code, unsigned wParam, long lParam)
 {
-    if (id < Id::kProfiles || id > Id::kFnSwitchOn) return false;
+    if (id < Id::kAddProfile || id > Id::kFnSwitchOn || (id > Id::kRenameProfile && id < Id::kProfiles))
+        return false;
     if (id == Id::kPicture && (code == KeyboardCtrl::kNoteRelease || code == KeyboardCtrl::kNoteRightRelease)) {
         // The key as the picture has it now, not when the work runs.
         const int key = int(wParam) >= 0 && m_picture ? m_picture->GetCurrentKeyValue() : 0;
@@ -188,6 +205,14 @@ bool KeyPage::OnMessage(unsigned id, unsigned code, unsigned wParam, long)
             else
                 m_logic->OnKeyClicked(key);
         });
+        return true;
+    }
+    if (id == Id::kProfiles && code == 29) {
+        // The edited row's text, read before anything can refill the list.
+        const int row = int(unsigned(lParam) & 0xFFFF);
+        const int profile = m_profiles ? int(m_profiles->GetItemData(row)) : 0;
+        const CString text = m_profiles ? m_profiles->GetItemText(row) : CString();
+        m_post([this, profile, text] { m_logic->OnProfileRenamed(profile, text); });
         return true;
     }
     m_post([this, id, code] { Handle(id, code); });
@@ -206,6 +231,19 @@ void KeyPage::Handle(unsigned id, unsigned code)
         break;
     case Id::kChooser:
         if (code == 1) m_logic->PickKeyFunction();
+        break;
+    case Id::kAddProfile:
+        if (code == 2) m_logic->AddProfile();
+        break;
+    case Id::kDeleteProfile:
+        if (code == 2) m_logic->DeleteSelectedProfile();
+        break;
+    case Id::kRenameProfile:
+        if (code == 2 && m_profiles) m_profiles->ShowEdit();
+        break;
+    case Id::kFnSwitchOff:
+    case Id::kFnSwitchOn:
+        if (code == 2 || code == 7) m_logic->OnFnSwitch(int(id - Id::kFnSwitchOff));
         break;
     case Id::kNormalLayer:
     case Id::kFnLayer:
@@ -248,7 +286,7 @@ void KeyPage::ApplyLanguage()
 {
     SetTexts();
     // Profile names that follow the language.
-    m_post([this] { m_logic->LoadProfileList(); });
+    m_post([this] { m_logic->ShowProfileNames(); });
 }
 
 void KeyPage::Reload()
@@ -278,6 +316,20 @@ std::optional<int> KeyPage::SelectedProfile() const
 {
     if (!m_profiles || m_profiles->GetCurSel() < 0) return std::nullopt;
     return int(m_profiles->GetCurData());
+}
+
+void KeyPage::RemoveProfile(int profile)
+{
+    if (!m_profiles) return;
+    const int index = m_profiles->FindItemData(long(profile));
+    if (index >= 0) m_profiles->DeleteItem(index);
+}
+
+void KeyPage::SetProfileText(int profile, const CString& text)
+{
+    if (!m_profiles) return;
+    const int index = m_profiles->FindItemData(long(profile));
+    if (index >= 0) m_profiles->ModifyItemString(index, text);
 }
 
 void KeyPage::CheckChooserItem(int itemData, int value2, int value3)
@@ -341,9 +393,12 @@ void KeyPage::ShowLayer(int layer)
             m_layerButtons[i]->SetImage(i == layer ? u"img_btn_layer_p.png"_qs : u"img_btn_layer_n.png"_qs, 4);
 }
 
-void KeyPage::CheckFirstFnSwitch()
+void KeyPage::CheckFnSwitch(int value)
 {
-    if (m_fnSwitch[0]) m_fnSwitch[0]->SetCheck(1);
+    // Whether shown and enabled or not; each button by itself, so that no
+    // group notification runs.
+    for (int i = 0; i < 2; ++i)
+        if (m_fnSwitch[i]) m_fnSwitch[i]->SetControlCheck(i == (value == 1 ? 1 : 0) ? 1 : 0);
 }
 
 void KeyPage::ShowMessage(int text, int caption)

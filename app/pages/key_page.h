@@ -17,6 +17,7 @@ class KeyboardCtrl;
 class KeyFuncControl;
 class KeyLayerButton;
 class MButton;
+class CImageButton;
 class MDialog;
 class MListBox;
 class MText;
@@ -55,6 +56,8 @@ public:
     void AddProfile(const CString& text, int profile) override;
     void SelectProfile(int profile) override;
     std::optional<int> SelectedProfile() const override;
+    void RemoveProfile(int profile) override;
+    void SetProfileText(int profile, const CString& text) override;
     void CheckChooserItem(int itemData, int value2, int value3) override;
     std::optional<ChooserItem> CurrentChooserItem() const override;
     void ClearKeyMarks() override;
@@ -65,7 +68,7 @@ public:
     void EnablePicture(bool enabled) override;
     void RepaintPicture() override;
     void ShowLayer(int layer) override;
-    void CheckFirstFnSwitch() override;
+    void CheckFnSwitch(int value) override;
     void ShowMessage(int text, int caption) override;
     void ShowKeyMenu() override;
     bool RunCustomKeyDialog(int keyCode, int profile, int layer) override;
@@ -90,6 +93,7 @@ private:
     OXA::MDialog* m_window = nullptr;
     OXA::MTabLayout* m_page = nullptr;
     OXA::MListBox* m_profiles = nullptr;
+    OXA::CImageButton* m_profileButtons[5] = {};  // add, delete, rename, import, export
     OXA::MText* m_hint = nullptr;
     OXA::KeyboardCtrl* m_picture = nullptr;
     OXA::KeyFuncControl* m_chooser = nullptr;

@@ -339,6 +339,14 @@ void LightPage::Reload()
     });
 }
 
+void LightPage::ResetControls()
+{
+    for (MSlider* s : {m_brightness, m_speed})
+        if (s) s->SetProgress(s->GetMinProgress());
+    if (m_colourful) m_colourful->SetCheck(0);
+    m_logic->InitColourFields();
+}
+
 // --- LightPageView ------------------------------------------------------------
 
 void LightPage::ClearEffects()

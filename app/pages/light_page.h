@@ -49,6 +49,10 @@ public:
     // Task 5: the page reloads from the store (on the UI thread) unless it
     // shows that store's values already.
     void Reload();
+    // UI thread: the factory reset of the program's settings: the sliders
+    // at their lowest, the colourful box unchecked, the colour fields from
+    // the wheel, as the page starts.
+    void ResetControls();
     LightModeLogic& Logic() { return *m_logic; }
     OXA::KeyboardCtrl* Picture() const { return m_picture; }
 

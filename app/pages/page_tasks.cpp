@@ -6,7 +6,9 @@
 #include "app/pages/music_page.h"
 #include "app/pages/macro_page.h"
 #include "features/keys/key_map_worker.h"
+#include "app/pages/settings_page.h"
 #include "app/pages/user_light_page.h"
+#include "features/settings/device_settings_store.h"
 #include "features/lighting/light_mode_worker.h"
 #include "features/lighting/user_light_worker.h"
 #include "store/data_store.h"
@@ -20,6 +22,7 @@ void PageTasks::ReloadPages()
     if (m_macros) m_macros->Reload();
     // Another keyboard, or the same after a while: what it holds is unknown.
     m_sentLists.Forget();
+    if (m_settings) m_settings->Reload();
 }
 
 // Key maps and macro area are kept built from one macro list: each send
@@ -111,4 +114,34 @@ void PageTasks::MusicFrame()
 {
     if (!m_music) return;
     m_device.RunCommand([this](const CommandContext& c) { m_music->Stream(c); });
+}
+
+bool PageTasks::WriteSettings()
+{
+    CommandOutcome outcome = CommandOutcome::kSkipped;
+    m_device.RunCommand(
+        [&outcome](const CommandContext& c) { outcome = SendDeviceSettings(c, DataStore::Instance()); });
+    return outcome != CommandOutcome::kFailed;
+}
+
+// After the factory reset made the database afresh: the screen library
+// emptied, every page loaded from the fresh store, then the defaults sent.
+void PageTasks::RestoreDefaults()
+{
+    DataStore& store = DataStore::Instance();
+    const LayoutFile layout = m_device.CurrentLayout();
+    if (layout.hasScreen) ClearScreenLibrary(store, m_dataFolder, m_device.CurrentModel());
+    for (const auto& step : m_resetSteps) step();
+    ReloadPages();
+    // The sends read what the reloads chose (the active effect, the key
+    // profile): they wait for the UI thread to have applied them.
+    if (m_uiBarrier) m_uiBarrier();
+    RestoreDefaultsSources sources;
+    sources.keyProfile = m_keys ? m_keys->Logic().KeyProfile() : 0;
+    sources.light = &m_light.Logic().State();
+    if (m_userLight) sources.userLight = &m_userLight->Logic().State();
+    sources.fillSteps = m_fillSteps;
+    m_device.RunCommand([&](const CommandContext& c) {
+        ::RestoreDefaults(c, GatherRestoreDefaults(store, c.layout, c.connectMode, sources));
+    });
 }

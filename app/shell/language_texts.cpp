@@ -59,6 +59,12 @@ bool IsLanguageOffered(int language)
     return language != 0 && std::find(g_offered.begin(), g_offered.end(), language) != g_offered.end();
 }
 
+int DefaultLanguage()
+{
+    const std::lock_guard lock(g_lock);
+    return g_default;
+}
+
 void SetTextFolder(const CString& programFolder)
 {
     const std::lock_guard lock(g_lock);

@@ -20,6 +20,8 @@ constexpr int kMaxTextLength = 259;
 void SetLanguageCatalogue(const std::vector<int>& offered, int defaultLanguage);
 std::vector<int> OfferedLanguages();
 bool IsLanguageOffered(int language);
+// The catalogue's default language.
+int DefaultLanguage();
 
 // The folder whose "language/" holds the text files.
 void SetTextFolder(const CString& programFolder);

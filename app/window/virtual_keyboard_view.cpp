@@ -25,7 +25,7 @@ const QColor kDarkCap(0x2A, 0x2C, 0x31);  // a key whose LED is off
 const QColor kStatusText(0xB8, 0xBC, 0xC6);
 const QColor kDimText(0x80, 0x85, 0x90);
 constexpr double kScreenGap = 18;    // layout pixels between the body and the screen panel
-constexpr double kStatusHeight = 30;  // window pixels under the picture
+constexpr double kStatusHeight = 50;  // window pixels under the picture: two lines
 
 // The colour a key shows: its LED's colour as it is; an unlit key keeps the
 // dark grey of its cap, so that it still reads as a key.
@@ -43,6 +43,25 @@ constexpr int kPerKeyColoursText = 54;  // the custom lighting page's title
 constexpr int kLiveColoursText = 55;    // the real-time lighting page's title
 constexpr int kMusicText = 56;          // the music lighting page's title
 constexpr int kEffectText = 84;
+// The settings line: Fn switch (standard, swapped), sleep time, key response
+// time, the locked keys; the notice after a factory reset.
+constexpr int kFnSwitchTexts[2] = {293, 294};
+constexpr int kSleepText = 141, kResponseText = 140, kLockedText = 1042, kResetNoticeText = 1043;
+constexpr auto kResetNoticeTime = std::chrono::seconds(4);
+
+QString SettingsLine(const SimSettings& s)
+{
+    QStringList parts;
+    parts << GetText(kFnSwitchTexts[s.fnSwitch == 1 ? 1 : 0]);
+    parts << GetText(kSleepText) + u' ' + QString::number(s.sleepTime);
+    parts << GetText(kResponseText) + u' ' + QString::number(s.keyRespondTime);
+    QStringList locked;
+    if (s.disableAltTab) locked << u"Alt+Tab"_qs;
+    if (s.disableAltF4) locked << u"Alt+F4"_qs;
+    if (s.disableWin) locked << u"Win"_qs;
+    if (!locked.isEmpty()) parts << GetText(kLockedText) + u": "_qs + locked.join(u", "_qs);
+    return parts.join(u"  \u00B7  "_qs);
+}
 
 QString ConnectionName(int mode) { return GetText(kConnectionTexts[std::clamp(mode, 0, 2)]); }
 
@@ -140,7 +159,8 @@ void VirtualKeyboardView::LayOut()
     m_laidOutFor = m_rect;
     m_keys.clear();
     const QRectF area(m_rect.left + 16, m_rect.top + 8, m_rect.Width() - 32, m_rect.Height() - 16 - kStatusHeight);
-    m_statusRect = QRectF(m_rect.left + 20, area.bottom() + 4, m_rect.Width() - 40, kStatusHeight - 4);
+    m_statusRect = QRectF(m_rect.left + 20, area.bottom() + 4, m_rect.Width() - 40, 24);
+    m_settingsRect = QRectF(m_rect.left + 20, m_statusRect.bottom(), m_rect.Width() - 40, kStatusHeight - 28);
     if (m_layoutBody.isEmpty() || area.width() < 10 || area.height() < 10) {
         m_body = m_screenPanel = m_screenRect = QRectF();
         return;
@@ -210,6 +230,13 @@ QString VirtualKeyboardView::CurrentStateText()
     Prepare();
     SimBackend* sim = m_side.Simulation();
     return StateText(sim ? sim->Status(sim->FindKeyboard(m_deviceType)) : SimKeyboardStatus{});
+}
+
+QString VirtualKeyboardView::CurrentSettingsText()
+{
+    Prepare();
+    SimBackend* sim = m_side.Simulation();
+    return SettingsLine(sim ? sim->Status(sim->FindKeyboard(m_deviceType)).settings : SimSettings{});
 }
 
 QString VirtualKeyboardView::StateText(const SimKeyboardStatus& status) const
@@ -289,6 +316,21 @@ void VirtualKeyboardView::DrawControl(HDC& hdc, CRect)
     p.drawText(m_statusRect, Qt::AlignLeft | Qt::AlignVCenter, m_name);
     p.setPen(lit ? kStatusText : QColor(0xE0, 0x8A, 0x50));
     p.drawText(m_statusRect, Qt::AlignRight | Qt::AlignVCenter, StateText(status));
+    if (status.exists) {
+        // The settings the keyboard holds; for a while after a factory
+        // reset of the keyboard, a notice in front of them.
+        const auto now = std::chrono::steady_clock::now();
+        if (m_seenResets >= 0 && status.resets > m_seenResets) m_resetNoticeUntil = now + kResetNoticeTime;
+        m_seenResets = status.resets;
+        QString line = SettingsLine(status.settings);
+        if (now < m_resetNoticeUntil) {
+            p.setPen(QColor(0xF0, 0xA0, 0x40));
+            line = GetText(kResetNoticeText) + u"  \u00B7  "_qs + line;
+        } else {
+            p.setPen(kDimText);
+        }
+        p.drawText(m_settingsRect, Qt::AlignLeft | Qt::AlignVCenter, line);
+    }
     if (!lit && !m_body.isEmpty()) {
         // A dark keyboard says why.
         QFont big(u"Open Sans"_qs);

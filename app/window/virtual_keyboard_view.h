@@ -7,6 +7,7 @@
 // once and draws from geometry and labels prepared when the keyboard or the
 // size changes.
 #include <QImage>
+#include <chrono>
 #include <vector>
 
 #include "oxa/core/control.h"
@@ -33,6 +34,9 @@ public:
     // What the status line says of the keyboard shown: its connections and
     // effect, or why it is dark (language texts).
     QString CurrentStateText();
+    // The settings the keyboard holds (locks, Fn switch, sleep and response
+    // time), as the second status line shows them.
+    QString CurrentSettingsText();
 
 private:
     struct ShownKey {
@@ -75,7 +79,11 @@ private:
 
     OXA::CRect m_laidOutFor;  // control rect the geometry below belongs to
     std::vector<ShownKey> m_keys;
-    QRectF m_body, m_screenPanel, m_screenRect, m_statusRect;
+    QRectF m_body, m_screenPanel, m_screenRect, m_statusRect, m_settingsRect;
+    // The factory-reset notice: shown for a while after the keyboard took a
+    // ResetAll (UI thread only).
+    int m_seenResets = -1;
+    std::chrono::steady_clock::time_point m_resetNoticeUntil{};
     double m_scale = 1;
     ScreenFrames m_screen;
 };

@@ -1,8 +1,11 @@
 #include "features/keys/key_page_logic.h"
 
 #include "features/keys/key_binding_types.h"
+#include <algorithm>
+
 #include "features/profiles/default_configuration.h"
 #include "features/profiles/profile_display_name.h"
+#include "features/profiles/profile_seed.h"
 #include "store/data_store.h"
 
 namespace {
@@ -10,7 +13,6 @@ constexpr int kDefaultProfileNameText = 65;
 constexpr int kDisabledText = 202;
 constexpr int kLockedKeyText = 237;
 constexpr int kLockedKeyCaption = 205;
-constexpr int kSeededProfiles = 3;
 }  // namespace
 
 KeyPageLogic::Guard::Guard(KeyPageLogic& logic) : m_logic(logic.m_lock), m_store(logic.m_store.Lock()) {}
@@ -36,29 +38,54 @@ void KeyPageLogic::LoadProfileList()
 {
     Guard guard(*this);
     m_loadedGeneration = m_store.Generation();
-    m_view.ClearProfiles();
     std::vector<ProfileRecord> profiles;
     m_store.ListProfiles(profiles);
-    const CString defaultName = m_text(kDefaultProfileNameText);
     if (profiles.empty()) {
-        // A new database: three profiles, the configuration, the first chosen.
-        for (int n = 1; n <= kSeededProfiles; ++n) {
-            ProfileRecord p;
-            p.name = QStringLiteral("%1 %2").arg(defaultName).arg(n);
-            m_store.InsertProfile(p);
-            if (n == 1) SeedDefaultConfiguration(m_store);
-        }
-        m_store.MarkFirstProfileChosen();
+        SeedProfiles(m_store, m_text(kDefaultProfileNameText));
         m_store.ListProfiles(profiles);
+    } else {
+        // A database whose seeding was cut short before its configuration.
+        SeedDefaultConfiguration(m_store);
     }
-    for (const ProfileRecord& p : profiles) m_view.AddProfile(ProfileDisplayName(p.name, defaultName), p.profile);
-    m_profile = m_store.GetChosenProfile();
+    FillProfilesLocked(profiles);
+    int chosen = m_store.GetChosenProfile();
+    if (std::find(m_listed.begin(), m_listed.end(), chosen) == m_listed.end()) {
+        // None chosen (or the chosen one is gone): the first one, stored, so
+        // that the list, the keyboard and the next start agree.
+        chosen = m_listed.empty() ? 0 : m_listed.front();
+        if (chosen > 0) m_store.SetChosenProfile(chosen);
+    }
+    m_profile = chosen;
     m_view.SelectProfile(m_profile);
-    m_view.EnablePicture(true);
+    m_view.EnablePicture(m_profile > 0);
     m_layer = 0;
     m_view.ShowLayer(0);
-    m_view.CheckFirstFnSwitch();
+    CString fnSwitch;
+    m_store.GetConfigValue(DataStore::kSettingsProfile, QStringLiteral("fn_switch"), fnSwitch);
+    m_view.CheckFnSwitch(fnSwitch == u"1"_qs ? 1 : 0);
     LoadKeyPageLocked();
+}
+
+void KeyPageLogic::FillProfilesLocked(const std::vector<ProfileRecord>& profiles)
+{
+    const CString defaultName = m_text(kDefaultProfileNameText);
+    m_view.ClearProfiles();
+    m_listed.clear();
+    for (const ProfileRecord& p : profiles) {
+        m_view.AddProfile(ProfileDisplayName(p.name, defaultName), p.profile);
+        m_listed.push_back(p.profile);
+    }
+}
+
+void KeyPageLogic::ShowProfileNames()
+{
+    Guard guard(*this);
+    if (Stale()) return;
+    std::vector<ProfileRecord> profiles;
+    m_store.ListProfiles(profiles);
+    const std::optional<int> selected = m_view.SelectedProfile();
+    FillProfilesLocked(profiles);
+    if (selected) m_view.SelectProfile(*selected);
 }
 
 void KeyPageLogic::OnProfileSelected()
@@ -69,11 +96,19 @@ void KeyPageLogic::OnProfileSelected()
         const std::optional<int> profile = m_view.SelectedProfile();
         m_view.EnablePicture(profile.has_value());
         if (!profile) return;
-        m_profile = *profile;
-        LoadKeyPageLocked();
-        m_tasks.QueueTask(kTaskWriteKeyMap);
+        UseProfileLocked(*profile);
     }
     m_view.ShowWaitDialog();
+}
+
+void KeyPageLogic::UseProfileLocked(int profile)
+{
+    m_profile = profile;
+    m_view.SelectProfile(profile);
+    m_view.EnablePicture(true);
+    m_store.SetChosenProfile(profile);
+    LoadKeyPageLocked();
+    m_tasks.QueueTask(kTaskWriteKeyMap);
 }
 
 void KeyPageLogic::LoadKeyPage()
@@ -273,12 +308,8 @@ bool KeyPageLogic::SwitchToProfile(int profile)
     if (profile <= 0) return false;
     CString name;
     if (!m_store.GetProfileName(profile, name)) return false;
-    m_profile = profile;
-    m_view.SelectProfile(profile);
-    m_view.EnablePicture(true);
-    LoadKeyPageLocked();
     // The user is in another program: no wait dialog.
-    m_tasks.QueueTask(kTaskWriteKeyMap);
+    UseProfileLocked(profile);
     return true;
 }
 

@@ -41,11 +41,30 @@ public:
     // cannot be assigned on it. Takes effect at the next load.
     void SetLayout(bool hasFnLayer, std::set<int> fnLockedKeys);
 
-    // Fills the profile list (seeding an empty store), chooses the stored
-    // chosen profile, goes to the normal layer and loads the page.
+    // Fills the profile list (seeding an empty store, adding configuration
+    // rows a store lacks), chooses the stored chosen profile (the first one
+    // listed, stored as chosen, when there is none or it is gone), goes to
+    // the normal layer, shows the stored Fn switch and loads the page.
+    // Sends nothing.
     void LoadProfileList();
-    // The profile list's selection changed.
+    // The profile names again in the current language; the selection stays.
+    void ShowProfileNames();
+    // The profile list's selection changed: the selected profile becomes
+    // the key profile and the chosen one, and is sent (wait dialog).
     void OnProfileSelected();
+
+    // --- profile list buttons (each stores the key profile as chosen) -------
+    // Add (65): "<text 65> <count + 1>", selected and sent.
+    void AddProfile();
+    // Delete (66): refused with one item or none selected; the item before
+    // (the new first one when the first went) is selected and sent.
+    void DeleteSelectedProfile();
+    // The in-place edit of a profile's item ended with `text`: stored, or,
+    // when empty, a message and the stored name shown again.
+    void OnProfileRenamed(int profile, const CString& text);
+    // Fn-switch buttons 78 (0) and 79 (1): stores "fn_switch" and queues
+    // the settings send.
+    void OnFnSwitch(int value);
     // The marks and tips of the key profile's current layer.
     void LoadKeyPage();
     // Stores the binding for the selected key on the current layer and
@@ -90,6 +109,10 @@ private:
     void QueueOneKey();
     void SelectKey(int keyCode, bool& refused);
     void LoadKeyPageLocked();
+    // The profile becomes the key profile, selected, chosen in the store,
+    // loaded and queued for sending.
+    void UseProfileLocked(int profile);
+    void FillProfilesLocked(const std::vector<ProfileRecord>& profiles);
 
     DataStore& m_store;
     KeyPageView& m_view;
@@ -99,6 +122,7 @@ private:
     bool m_hasFnLayer = false;
     std::set<int> m_fnLocked;
     int m_profile = 0;
+    std::vector<int> m_listed;  // the profile list's item data, in order
     int m_layer = 0;
     int m_selectedKey = 0;
     std::deque<PendingKeySend> m_pending;

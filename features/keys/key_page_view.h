@@ -27,6 +27,10 @@ public:
     // Selects the item with that data; nothing selected when none has it.
     virtual void SelectProfile(int profile) = 0;
     virtual std::optional<int> SelectedProfile() const = 0;
+    // Removes the item with that data.
+    virtual void RemoveProfile(int profile) = 0;
+    // The shown text of the item with that data.
+    virtual void SetProfileText(int profile, const CString& text) = 0;
 
     // Function chooser.
     virtual void CheckChooserItem(int itemData, int value2, int value3) = 0;
@@ -42,10 +46,11 @@ public:
     virtual void EnablePicture(bool enabled) = 0;
     virtual void RepaintPicture() = 0;
 
-    // Layer buttons: the shown layer's button gets the pressed image; the
-    // Fn-switch button 78 is checked.
+    // Layer buttons: the shown layer's button gets the pressed image.
     virtual void ShowLayer(int layer) = 0;
-    virtual void CheckFirstFnSwitch() = 0;
+    // Fn-switch buttons: 79 checked for 1, 78 for anything else; the other
+    // one unchecked.
+    virtual void CheckFnSwitch(int value) = 0;
 
     // --- modal -----------------------------------------------------------
     virtual void ShowMessage(int text, int caption) = 0;

@@ -3,6 +3,11 @@
 // light, ...) that a new database gets with its profiles.
 class DataStore;
 
-// Inserts the default configuration when the store has none, in one
-// transaction. False when there was one already or the store refused.
+// Inserts every default configuration row the store lacks, in one
+// transaction (a database whose seeding was cut short gets the rest).
+// False when nothing was missing or the store refused.
 bool SeedDefaultConfiguration(DataStore& store);
+
+// The same inside a transaction the caller holds (under the store lock).
+// The number of rows inserted.
+int InsertMissingConfiguration(DataStore& store);

@@ -27,6 +27,7 @@ public:
     std::vector<int> locked;
     bool pictureEnabled = true;
     int shownLayer = -1;
+    int fnSwitch = -1;
     std::vector<std::pair<int, int>> messages;  // text, caption
     int menus = 0;
     int waitDialogs = 0;
@@ -67,7 +68,17 @@ public:
     void EnablePicture(bool on) override { pictureEnabled = on; }
     void RepaintPicture() override {}
     void ShowLayer(int layer) override { shownLayer = layer; }
-    void CheckFirstFnSwitch() override {}
+    void CheckFnSwitch(int value) override { fnSwitch = value; }
+    void RemoveProfile(int profile) override
+    {
+        std::erase_if(profiles, [profile](const auto& p) { return p.second == profile; });
+        if (selectedProfile == profile) selectedProfile.reset();
+    }
+    void SetProfileText(int profile, const CString& text) override
+    {
+        for (auto& p : profiles)
+            if (p.second == profile) p.first = text;
+    }
     void ShowMessage(int text, int caption) override { messages.push_back({text, caption}); }
     void ShowKeyMenu() override { ++menus; }
     bool RunCustomKeyDialog(int key, int profile, int layer) override

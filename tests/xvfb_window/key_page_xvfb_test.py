@@ -44,7 +44,7 @@ KEY_Q = (422, 247)
 KEY_ONE = (403, 208)  # Fn-locked on the keyboard of type 101
 CHOOSER_F6 = (675, 494)
 FN_LAYER_BUTTON = (526, 89)
-PROFILE_ROWS = [(180, 96), (180, 128), (180, 160)]
+PROFILE_ROWS = [(180, 138), (180, 170), (180, 202)]
 Q_POSITION = 39  # key_index of Q in vn104
 # Offsets of the key menu's items from the point it opens at.
 MENU_RESTORE, MENU_DISABLE, MENU_CUSTOM = (50, 23), (50, 62), (50, 101)
