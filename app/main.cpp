@@ -19,6 +19,7 @@
 #include "app/pages/light_page.h"
 #include "app/pages/user_light_page.h"
 #include "app/pages/page_tasks.h"
+#include "app/pages/screen_page.h"
 #include "app/shell/display_choice.h"
 #include "app/shell/locale_language.h"
 #include "app/shell/shell_options.h"
@@ -160,7 +161,24 @@ int main(int argc, char** argv)
         [&shown](std::function<void()> work) {
             if (shown) shown->PostToUi(std::move(work));
         });
+    auto screenPage = std::make_unique<ScreenPage>(
+        ScreenPage::Tasks{[&queue](int task) { queue.Push(task); }, [&queue] { return queue.Empty(); },
+                          [&shown](int task) {
+                              if (shown) shown->WaitForTask(task);
+                          },
+                          [&shown](WaitDialog which, OXA::MDialog& dialog) {
+                              if (shown) shown->RunWaitDialog(which, dialog);
+                          },
+                          [&device] {
+                              const DeviceEntry* k = device->GetCatalogue().FindKeyboard(device->CurrentDeviceType());
+                              return k ? k->deviceInfo : CString();
+                          }},
+        [&shown](std::function<void()> work) {
+            if (shown) shown->PostToUi(std::move(work));
+        },
+        dataFolder, startup.programFolder);
     PageTasks features(*device, *lightPage);
+    features.SetScreenPage(screenPage.get());
     features.SetKeyPage(keyPage.get());
     features.SetUserLightPage(userLightPage.get());
     KeyboardDlg window(queue, *device, features, startup.softwareName, startup.programFolder);
@@ -168,6 +186,7 @@ int main(int argc, char** argv)
     window.AddPage(std::move(keyPage));
     window.AddPage(std::move(lightPage));
     window.AddPage(std::move(userLightPage));
+    window.AddPage(std::move(screenPage));
     instance.SetActivationHandler([&window] {
         Say(u"a second start asked this instance to show its window"_qs);
         window.ShowAndRaise();

@@ -8,6 +8,7 @@
 class DeviceLinkSide;
 class KeyPage;
 class LightPage;
+class ScreenPage;
 class UserLightPage;
 
 class PageTasks final : public NoFeatureTasks {
@@ -26,6 +27,13 @@ public:
     void ReadKeyColours() override;
     bool WriteUserLight() override;
 
+    void SaveScreenAnimation() override;
+    void UploadScreenAnimation() override;
+    void MaintainScreenLibrary() override;
+    void WriteScreenClock() override;
+    // The screen page, when the window has one.
+    void SetScreenPage(ScreenPage* page) { m_screen = page; }
+
     // The user light page, when the window has one.
     void SetUserLightPage(UserLightPage* page) { m_userLight = page; }
 
@@ -34,4 +42,5 @@ private:
     LightPage& m_light;
     KeyPage* m_keys = nullptr;
     UserLightPage* m_userLight = nullptr;
+    ScreenPage* m_screen = nullptr;
 };
