@@ -219,10 +219,13 @@ void ScreenPage::SetTexts()
 
 void ScreenPage::ApplyLanguage() { SetTexts(); }
 
-// The three plates: library (60..300), editor (310..1005), colours on the right.
+// The three plates: library, editor with its strip and tools, colours and
+// the send buttons. Coordinates as the window's (the container starts at
+// x = 60 below the title), the middle plate ending where the right one begins.
 void ScreenPage::Layout(CRect c)
 {
-    const int x = c.left, y = c.top, a = c.Width(), b = c.Height();
+    const int x = c.left - 60, y = c.top - 50;
+    const int a = c.right - x, b = c.bottom - y;
     auto at = [&](unsigned id, int l, int t, int r, int bo) { Place(Control(id), x + l, y + t, x + r, y + bo); };
     auto area = [&](unsigned id, int l, int t, int r, int bo) {
         if (!m_page) return;
@@ -230,9 +233,10 @@ void ScreenPage::Layout(CRect c)
         for (MControl* child : m_page->GetAreas())
             if (child->GetControlID() == id) child->SetRect(CRect(x + l, y + t, x + r, y + bo));
     };
-    const int top = 50, bottom = b - 5;
+    const int top = 55, bottom = b - 2;
+    const int mr = std::min(1005, a - 271);  // the middle plate's right edge
     area(Id::kFirstArea, 60, top, 300, bottom);
-    area(Id::kFirstArea + 1, 310, top, 1005, bottom);
+    area(Id::kFirstArea + 1, 310, top, mr, bottom);
     area(Id::kFirstArea + 2, a - 261, top, a - 6, bottom);
     at(Id::kLibraryTitle, 70, 60, 240, 90);
     at(Id::kLibraryHelp, 269, 65, 290, 86);
@@ -241,32 +245,33 @@ void ScreenPage::Layout(CRect c)
     at(Id::kImport, 140, b - 35, 210, b - 5);
     at(Id::kDelete, 210, b - 35, 280, b - 5);
     at(Id::kEditorTitle, 320, 60, 460, 90);
-    at(Id::kEditorHelp, 979, 65, 1000, 86);
+    at(Id::kEditorHelp, mr - 26, 65, mr - 5, 86);
     at(Id::kGrid, 460, 60, 540, 90);
-    at(Id::kEditor, 310, 90, 1004, b - 197);
+    at(Id::kEditor, 310, 90, mr - 1, b - 197);
     at(Id::kEditMode, 550, 60, 650, 90);
     at(Id::kPreview, 651, 60, 751, 90);
-    at(Id::kStrip, 315, b - 190, 995, b - 55);
-    at(Id::kTextLabel, 320, b - 35, 395, b - 10);
-    at(Id::kTextField, 400, b - 35, 600, b - 10);
-    at(Id::kFontLabel, 610, b - 35, 680, b - 10);
-    at(Id::kFontField, 680, b - 35, 720, b - 10);
-    int bx = 730;
+    at(Id::kStrip, 315, b - 190, mr - 10, b - 55);
+    const int toolsLeft = mr - 8 - 7 * 36;
+    at(Id::kTextLabel, 320, b - 35, 370, b - 10);
+    at(Id::kTextField, 372, b - 35, toolsLeft - 130, b - 10);
+    at(Id::kFontLabel, toolsLeft - 124, b - 35, toolsLeft - 50, b - 10);
+    at(Id::kFontField, toolsLeft - 48, b - 35, toolsLeft - 10, b - 10);
+    int bx = toolsLeft;
     for (const ToolButton& t : kTools) {
         at(t.id, bx, b - 38, bx + 32, b - 6);
-        bx += 38;
+        bx += 36;
     }
     at(Id::kColourTitle, a - 251, 60, a - 81, 90);
-    at(Id::kPalette3, a - 236, 134, a - 41, 314);
-    at(Id::kPalette2, a - 256, 330, a - 31, 365);
+    at(Id::kPalette3, a - 236, 100, a - 41, 280);
+    at(Id::kPalette2, a - 256, 296, a - 31, 331);
     for (int i = 0; i < 3; ++i) {
         const int cx = a - 251 + i * 78;
-        at(Id::kRedLabel + unsigned(i), cx, 382, cx + 16, 407);
-        at(Id::kRedField + unsigned(i), cx + 18, 382, cx + 70, 407);
+        at(Id::kRedLabel + unsigned(i), cx, 348, cx + 16, 373);
+        at(Id::kRedField + unsigned(i), cx + 18, 348, cx + 70, 373);
     }
     for (int i = 0; i < 6; ++i) {
         const int sx = a - 246 + i * 36;
-        at(Id::kFirstSwatch + unsigned(i), sx, 425, sx + 28, 453);
+        at(Id::kFirstSwatch + unsigned(i), sx, 390, sx + 28, 418);
     }
     for (int i = 0; i < 4; ++i)
         at(Id::kShowSlot + unsigned(i), a - 246, b - 140 + i * 35, a - 31, b - 110 + i * 35);
