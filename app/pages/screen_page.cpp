@@ -667,7 +667,7 @@ std::optional<ScreenPageView::DelayAnswer> ScreenPage::AskDelay(int delay)
 {
     if (!m_window) return std::nullopt;
     LCDDelayEditDlg dialog(delay);
-    if (!dialog.Create(m_window->GetSafeHwnd(), CString(), KeyboardDlg::kStyle, WS_EX_TOOLWINDOW,
+    if (!dialog.Create(m_window->GetSafeHwnd(), u"LCDDelayEditDlg"_qs, KeyboardDlg::kStyle, WS_EX_TOOLWINDOW,
                        CRect(0, 0, LCDDelayEditDlg::kWidth, LCDDelayEditDlg::kHeight)))
         return std::nullopt;
     dialog.CenterWindow(m_window);
@@ -684,7 +684,7 @@ void ScreenPage::RunUploadWait()
 {
     if (!m_window || !m_tasks.runWait) return;
     LEDWaitDlg2 dialog;
-    if (!dialog.Create(m_window->GetSafeHwnd(), CString(), KeyboardDlg::kStyle, WS_EX_TOOLWINDOW,
+    if (!dialog.Create(m_window->GetSafeHwnd(), u"LEDWaitDlg"_qs, KeyboardDlg::kStyle, WS_EX_TOOLWINDOW,
                        CRect(0, 0, LEDWaitDlg2::kWidth, LEDWaitDlg2::kHeight)))
         return;
     m_uploadDlg = &dialog;
