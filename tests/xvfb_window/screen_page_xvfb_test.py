@@ -30,7 +30,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
 import flat_gif  # noqa: E402
 import main_window_xvfb_test as mw  # noqa: E402
-from xvfb_session import Failure, poll, run, xdo  # noqa: E402
+from xvfb_session import Failure, move, poll, run, xdo  # noqa: E402
 
 SCREEN_TAB = (31, 330)  # tab position 4 of a keyboard with a screen
 IMPORT = (171, 694)
@@ -38,6 +38,12 @@ DELETE = (241, 694)
 SHOW_SLOT = (1137, 590)
 EXPORT = (1137, 660)
 SEND = (1137, 694)
+SAVE = (1137, 625)
+STRIP_TILE_1 = (620, 590)  # the second frame of the strip
+BADGE_1 = (679, 631)       # its delay badge
+DELAY_FIELD = (215, 75)    # the delay dialog's "this frame" field (300 x 200)
+DELAY_APPLY = (150, 165)
+STROKE = ((600, 280), (700, 330))  # across the middle of the editor
 BOX_OK = (190, 175)   # the message box's one button (380 x 200)
 BOX_YES = (120, 175)  # its yes button
 FRAMES = 40
@@ -133,6 +139,32 @@ def screen_page(d):
         raise Failure("a second message after the import")
     print("ok a 40-frame GIF imported through the file dialog with one warning")
 
+    # The second frame's delay typed as 7 (held at 30 ms), a stroke on the
+    # first frame, then save.
+    d.click(env, origin, STRIP_TILE_1)
+    time.sleep(0.3)
+    d.click(env, origin, BADGE_1)
+    dialog, at = d.wait_window(env, "LCDDelayEditDlg", timeout=20)
+    if d.shots:
+        d.save_screen("screen_delay_dialog.png")
+    d.click(env, at, DELAY_FIELD)
+    xdo(env, "key", "ctrl+a")
+    xdo(env, "type", "7")
+    d.click(env, at, DELAY_APPLY)
+    poll(lambda: not mw.visible_windows(env, "LCDDelayEditDlg"), 10, "the delay dialog closes")
+    d.click(env, origin, (STRIP_TILE_1[0] - 205, STRIP_TILE_1[1]))  # back to the first frame
+    time.sleep(0.5)
+    (x0, y0), (x1, y1) = STROKE
+    move(env, origin[0] + x0, origin[1] + y0)
+    xdo(env, "mousedown", "1")
+    for k in range(1, 9):
+        move(env, origin[0] + x0 + (x1 - x0) * k // 8, origin[1] + y0 + (y1 - y0) * k // 8)
+        time.sleep(0.03)
+    xdo(env, "mouseup", "1")
+    time.sleep(0.5)
+    d.click(env, origin, SAVE)
+    time.sleep(1.0)
+
     # Send: the frame-count message, then the upload into slot 4.
     d.click(env, origin, SEND)
     answer_box(d, env, BOX_OK, "too many frames to send")
@@ -142,13 +174,16 @@ def screen_page(d):
         raise Failure("the upload over the cable was reported as not sent")
     raw = os.path.join(d.work, "slot4.bin")
     out = run([d.varnetctl, "sim", "screen", "4", raw], env).stdout
-    want_delays = " ".join(str(delay(i) * 10 // 2) for i in range(30))
+    want_delays = " ".join(str(15 if i == 1 else delay(i) * 10 // 2) for i in range(30))
     if "frames 30" not in out or f"delays {want_delays}" not in out:
         raise Failure(f"slot 4 holds:\n{out}\nexpected 30 frames with delays {want_delays}")
     with open(raw, "rb") as f:
         image = f.read()
     frame = 320 * 172 * 2
-    for i in (0, 1, 17, 29):
+    stroked = image[256:256 + frame]
+    if stroked == rgb565(*colour(0)) * (320 * 172) or stroked.count(rgb565(*colour(0))) < 320 * 172 // 2:
+        raise Failure("frame 0 of slot 4 does not show the stroke over its colour")
+    for i in (1, 17, 29):
         px = image[256 + i * frame:256 + (i + 1) * frame]
         if px != rgb565(*colour(i)) * (320 * 172):
             raise Failure(f"frame {i} of slot 4 is not the flat colour {colour(i)}: {collections.Counter(zip(px[0::2], px[1::2])).most_common(4)} want {rgb565(*colour(i)).hex()}")
