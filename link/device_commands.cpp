@@ -134,7 +134,8 @@ CommandOutcome UploadScreenImage(const CommandContext& c, const std::vector<uint
 {
     if (!Cable(c) && !Receiver(c)) return CommandOutcome::kSkipped;
     if (image.empty() || slot < 0 || slot > 255) return CommandOutcome::kRefused;
-    return Run(c, Cable(c) ? UploadScreenCable(image, slot) : UploadScreenReceiver(image, slot), progress);
+    // The image outlives the transaction: its blocks go out as they lie.
+    return Run(c, Cable(c) ? UploadScreenCableHeld(image, slot) : UploadScreenReceiver(image, slot), progress);
 }
 
 std::optional<std::map<int, uint32_t>> ReadKeyColours(const CommandContext& c)
