@@ -1,6 +1,7 @@
 // The frame editing operations of the screen page: pictures added as
 // frames, frames copied and deleted, delays, the shown frame, colours.
 #include <QFileInfo>
+#include <algorithm>
 
 #include "features/screen/screen_field_values.h"
 #include "features/screen/screen_file_copy.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kAddedPictureDelay = 50;
+constexpr int kLongestShownDelayMs = 510;
 
 }  // namespace
 
@@ -126,7 +128,13 @@ void ScreenPageLogic::OnDelayBadge(int index)
 void ScreenPageLogic::SetPreviewMode(bool preview)
 {
     std::lock_guard guard(m_lock);
-    m_view.SetPreview(preview, preview ? m_view.Frames() : std::vector<ScreenStripItem>{});
+    std::vector<ScreenStripItem> frames;
+    if (preview) frames = m_view.Frames();
+    // The keyboard holds a frame at most 510 ms (its delay byte counts 2 ms
+    // up to 255); the preview plays what the keyboard will show. The stored
+    // delays keep the imported timing.
+    for (ScreenStripItem& f : frames) f.delay = std::min(f.delay, kLongestShownDelayMs);
+    m_view.SetPreview(preview, frames);
     m_view.EnableLibrary(!preview);
 }
 

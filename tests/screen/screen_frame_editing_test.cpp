@@ -106,6 +106,22 @@ TEST_F(ScreenEditingTest, DelaysAreHeldTo30To500AndCanGoToEveryFrame)
     EXPECT_TRUE(logic.State().Unsaved());
 }
 
+TEST_F(ScreenEditingTest, ThePreviewHoldsLongDelaysAsTheKeyboardDoes)
+{
+    view.strip[0].delay = 2000;
+    view.strip[1].delay = 510;
+    view.strip[2].delay = 120;
+    logic.SetPreviewMode(true);
+    ASSERT_EQ(view.preview.size(), 5u);
+    EXPECT_EQ(view.preview[0].delay, 510);
+    EXPECT_EQ(view.preview[1].delay, 510);
+    EXPECT_EQ(view.preview[2].delay, 120);
+    EXPECT_EQ(view.library, false);
+    EXPECT_EQ(view.strip[0].delay, 2000);  // what is stored keeps its timing
+    logic.SetPreviewMode(false);
+    EXPECT_EQ(view.library, true);
+}
+
 TEST_F(ScreenEditingTest, TheActiveSwatchStoresItsColour)
 {
     logic.OnSwatchClicked(355, 0x123456);

@@ -95,7 +95,8 @@ public:
     bool SaveEditor() override { return true; }
     bool FitPicture(const CString&) override { return true; }
     void SetEditorColour(uint32_t) override {}
-    void SetPreview(bool, const std::vector<ScreenStripItem>&) override {}
+    std::vector<ScreenStripItem> preview;
+    void SetPreview(bool, const std::vector<ScreenStripItem>& frames) override { preview = frames; }
     void EnableEditing(bool enabled) override { editing = enabled; }
     void EnableLibrary(bool enabled) override { library = enabled; }
 
