@@ -26,6 +26,7 @@
 #include "app/pages/music_page.h"
 #include "app/pages/user_light_page.h"
 #include "app/pages/page_tasks.h"
+#include "app/pages/screen_page.h"
 #include "app/shell/display_choice.h"
 #include "app/shell/locale_language.h"
 #include "app/shell/shell_options.h"
@@ -220,7 +221,24 @@ int main(int argc, char** argv)
     settingsPage->Logic().SetKeyPage({[page = keyPage.get()] { return page->Logic().KeyProfile(); },
                                       [page = keyPage.get()] { page->Logic().LoadKeyPage(); }});
     settingsPage->Reset().AddControlReset([page = lightPage.get()] { page->ResetControls(); });
+    auto screenPage = std::make_unique<ScreenPage>(
+        ScreenPage::Tasks{[&queue](int task) { queue.Push(task); }, [&queue] { return queue.Empty(); },
+                          [&shown](int task) {
+                              if (shown) shown->WaitForTask(task);
+                          },
+                          [&shown](WaitDialog which, OXA::MDialog& dialog) {
+                              if (shown) shown->RunWaitDialog(which, dialog);
+                          },
+                          [&device] {
+                              const DeviceEntry* k = device->GetCatalogue().FindKeyboard(device->CurrentDeviceType());
+                              return k ? k->deviceInfo : CString();
+                          }},
+        [&shown](std::function<void()> work) {
+            if (shown) shown->PostToUi(std::move(work));
+        },
+        dataFolder, startup.programFolder);
     PageTasks features(*device, *lightPage);
+    features.SetScreenPage(screenPage.get());
     features.SetKeyPage(keyPage.get());
     features.SetUserLightPage(userLightPage.get());
     features.SetMacroPage(macroPage.get());
@@ -248,6 +266,7 @@ int main(int argc, char** argv)
     window.AddPage(std::move(macroPage));
     window.AddPage(std::move(musicPage));
     window.AddPage(std::move(settingsPage));
+    window.AddPage(std::move(screenPage));
     instance.SetActivationHandler([&window] {
         Say(u"a second start asked this instance to show its window"_qs);
         window.ShowAndRaise();

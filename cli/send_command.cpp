@@ -4,6 +4,7 @@
 
 #include "cli/commands.h"
 #include "cli/device_session.h"
+#include "cli/screen_file.h"
 #include "cli/send_values.h"
 #include "link/device_commands.h"
 #include "sim/sim_setup.h"
@@ -190,7 +191,14 @@ bool Screen(Send& s, CommandOutcome& outcome)
     const ScreenInfo& screen = s.session.Layout().screen;
     const size_t pixels = size_t(std::max(0, screen.width)) * size_t(std::max(0, screen.height));
     std::vector<ScreenFrame> frames;
-    for (int f = 0; f < std::clamp(count, 0, 255); ++f) {
+    if (s.values.Has(u"file"_qs)) {
+        // A GIF or a picture, converted as the screen page converts it; its
+        // own delays unless delay= is given.
+        const std::optional<int> own = s.values.Has(u"delay"_qs) ? std::optional<int>(delay) : std::nullopt;
+        if (!ReadScreenFile(s.values.Text(u"file"_qs), screen, own, frames))
+            return Fail(s, u"cannot read "_qs + s.values.Text(u"file"_qs));
+    }
+    for (int f = 0; !s.values.Has(u"file"_qs) && f < std::clamp(count, 0, 255); ++f) {
         // Each frame a bar of the colour that moves down the screen.
         ScreenFrame frame{delay, std::vector<uint8_t>(pixels * 2, 0)};
         const int rows = std::max(1, screen.height);
@@ -308,7 +316,8 @@ const SendCommand kSendCommands[] = {
      "mode color colorful brightness speed direction"},
     {"sidelight", SideLight, "value=32..41", "value"},
     {"userlight", UserLight, "all=RRGGBB KEY=RRGGBB ...", "all"},
-    {"screen", Screen, "slot=N frames=N delay=MS color=RRGGBB", "slot frames delay color"},
+    {"screen", Screen, "slot=N frames=N delay=MS color=RRGGBB | file=GIF_OR_PICTURE slot=N [delay=MS]",
+     "slot frames delay color file"},
     {"readcolours", ReadColours, "(cable only) prints KEY RRGGBB", ""},
     {"liveframe", Live, "all=RRGGBB KEY=RRGGBB ...", "all"},
     {"musicframe", Music, "effect=N background=N level=N heights=H,H,... (receiver only)",

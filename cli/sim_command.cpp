@@ -1,6 +1,7 @@
 // varnetctl sim: drives a simulated keyboard living in another process (the
 // program started with --simulate) through its control socket, or serves one
 // itself (sim serve) for tests and experiments.
+#include <QFileInfo>
 #include <csignal>
 #include <thread>
 
@@ -30,6 +31,7 @@ void SimUsage()
         "  fault NAME [COUNT] [VALUE]  none, no-answer, late MS, wrong-echo, busy, nack, garbage,\n"
         "                              disconnect-after N, latency MS (COUNT -1: always)\n"
         "  memory | macros | errors | clear-errors | quit (ends sim serve)\n"
+        "  screen SLOT [FILE]          the slot's frame count and delay bytes; the raw image to FILE\n"
         "  kb=N                        picks the keyboard (device type or index)\n"
         "socket: --sim-socket, else $VARNET_SIM_SOCKET, else varnet-sim.sock in the private runtime folder\n"
         "($XDG_RUNTIME_DIR when it is ours alone, else <temp>/varnet-<uid>, made 0700)\n"_qs);
@@ -70,8 +72,14 @@ int RunSimCommand(const CommandLine& line)
     const std::string socket = line.simSocket.isEmpty() ? DefaultSimSocketPath() : line.simSocket.toStdString();
     if (line.words[0] == u"serve") return Serve(line, socket);
 
+    // The simulator writes "screen SLOT FILE" itself: the file as this
+    // command's folder names it.
+    QStringList words = line.words;
+    if (words[0] == u"screen")
+        for (qsizetype i = 2; i < words.size(); ++i)
+            if (!words[i].startsWith(u"kb="_qs)) words[i] = QFileInfo(words[i]).absoluteFilePath();
     std::string reply;
-    const bool reached = SendSimCommand(socket, line.words.join(u' ').toStdString(), reply);
+    const bool reached = SendSimCommand(socket, words.join(u' ').toStdString(), reply);
     if (!reached) {
         PrintError(u"varnetctl sim: "_qs + QString::fromStdString(reply));
         return 1;

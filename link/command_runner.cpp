@@ -29,6 +29,7 @@ bool Perform(HidDeviceManager& m, const LinkStep& s)
         return m.ExchangeReport(buffer, s.checksumLength);
     }
     case LinkStep::kScreenBlock:
+        if (s.held) return m.SendScreenBlock(s.held);
         return s.bytes.size() >= size_t(kScreenBlockSize) && m.SendScreenBlock(s.bytes.data());
     case LinkStep::kPause: m.Clock().SleepMs(s.pauseMs); return true;
     }

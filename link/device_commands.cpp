@@ -129,6 +129,15 @@ CommandOutcome UploadScreenAnimation(const CommandContext& c, const std::vector<
     return Run(c, Cable(c) ? UploadScreenCable(image, slot) : UploadScreenReceiver(image, slot), progress);
 }
 
+CommandOutcome UploadScreenImage(const CommandContext& c, const std::vector<uint8_t>& image, int slot,
+                                 const ProgressCallback& progress)
+{
+    if (!Cable(c) && !Receiver(c)) return CommandOutcome::kSkipped;
+    if (image.empty() || slot < 0 || slot > 255) return CommandOutcome::kRefused;
+    // The image outlives the transaction: its blocks go out as they lie.
+    return Run(c, Cable(c) ? UploadScreenCableHeld(image, slot) : UploadScreenReceiver(image, slot), progress);
+}
+
 std::optional<std::map<int, uint32_t>> ReadKeyColours(const CommandContext& c)
 {
     if (!Cable(c)) return std::nullopt;

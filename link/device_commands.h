@@ -52,6 +52,10 @@ CommandOutcome WriteSideLightMode(const CommandContext& c, int value);
 CommandOutcome WriteUserLight(const CommandContext& c, const std::optional<std::map<int, uint32_t>>& colours);
 CommandOutcome UploadScreenAnimation(const CommandContext& c, const std::vector<ScreenFrame>& frames, int slot,
                                      const ProgressCallback& progress = {});
+// The same with an image the caller built (see ScreenImage), sent as it is.
+// Refused when the image is empty or the slot does not fit its byte.
+CommandOutcome UploadScreenImage(const CommandContext& c, const std::vector<uint8_t>& image, int slot,
+                                 const ProgressCallback& progress = {});
 // Cable only: the keyboard's colours by key code; nothing when the read fails.
 std::optional<std::map<int, uint32_t>> ReadKeyColours(const CommandContext& c);
 // Sent whatever the mode (the per-key animation page does not look at it).

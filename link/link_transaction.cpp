@@ -48,6 +48,15 @@ LinkStep ScreenBlockStep(std::vector<uint8_t> block, int progress)
     return s;
 }
 
+LinkStep HeldScreenBlockStep(const uint8_t* block, int progress)
+{
+    LinkStep s;
+    s.kind = LinkStep::kScreenBlock;
+    s.progress = progress;
+    s.held = block;
+    return s;
+}
+
 LinkStep PauseStep(int milliseconds)
 {
     LinkStep s;

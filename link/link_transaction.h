@@ -28,6 +28,9 @@ struct LinkStep {
     int pauseMs = 0;            // kPause
     int progress = -1;          // percent to report once the step is done; -1 none
     std::vector<uint8_t> bytes;
+    // kScreenBlock: 4096 bytes the caller holds instead of `bytes` (kept
+    // alive by the caller until the transaction has run).
+    const uint8_t* held = nullptr;
 };
 
 struct Transaction {
@@ -51,6 +54,7 @@ LinkStep FeatureBlockStep(std::vector<uint8_t> block);
 LinkStep BurstStep(std::vector<uint8_t> bytes, bool stopOnFailure);
 LinkStep ExchangeStep(std::vector<uint8_t> buffer, int checksumLength = 65);
 LinkStep ScreenBlockStep(std::vector<uint8_t> block, int progress);
+LinkStep HeldScreenBlockStep(const uint8_t* block, int progress);
 LinkStep PauseStep(int milliseconds);
 
 // The pauses the transfer rules mandate for a transaction that goes through

@@ -39,7 +39,9 @@ std::vector<uint8_t> ScreenImage(const std::vector<ScreenFrame>& frames, const S
     return image;
 }
 
-Transaction UploadScreenCable(const std::vector<uint8_t>& image, int slot)
+namespace {
+
+Transaction CableUpload(const std::vector<uint8_t>& image, int slot, bool held)
 {
     Transaction t;
     if (image.empty()) return t;
@@ -48,18 +50,36 @@ Transaction UploadScreenCable(const std::vector<uint8_t>& image, int slot)
     Payload announce = DataAnnounce(kBlockScreenImage, int(blocks & 0xFF));
     announce[2] = uint8_t(slot);
     announce[9] = uint8_t(blocks >> 8);
+    t.steps.reserve(blocks + 3);
     t.Add(FeatureStep(ConfigBegin(), true));
     t.Add(FeatureStep(announce, true));
     for (size_t i = 0; i < blocks; ++i) {
-        std::vector<uint8_t> block(kScreenBlockSize, 0xFF);
         const size_t start = i * kScreenBlockSize;
+        const int progress = int(100 * i / blocks);
+        if (held && start + kScreenBlockSize <= image.size()) {
+            t.Add(HeldScreenBlockStep(image.data() + start, progress));
+            continue;
+        }
+        std::vector<uint8_t> block(kScreenBlockSize, 0xFF);
         std::copy_n(image.begin() + long(start), std::min<size_t>(kScreenBlockSize, image.size() - start), block.begin());
-        t.Add(ScreenBlockStep(std::move(block), int(100 * i / blocks)));
+        t.Add(ScreenBlockStep(std::move(block), progress));
     }
     LinkStep end = FeatureStep(ConfigEnd(), true);
     end.progress = 100;
     t.Add(std::move(end));
     return t;
+}
+
+}  // namespace
+
+Transaction UploadScreenCable(const std::vector<uint8_t>& image, int slot)
+{
+    return CableUpload(image, slot, false);
+}
+
+Transaction UploadScreenCableHeld(const std::vector<uint8_t>& image, int slot)
+{
+    return CableUpload(image, slot, true);
 }
 
 Transaction UploadScreenReceiver(const std::vector<uint8_t>& image, int slot)

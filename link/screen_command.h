@@ -23,6 +23,9 @@ std::vector<uint8_t> ScreenImage(const std::vector<ScreenFrame>& frames, const S
 // count in bytes 8, 9 (ack), the blocks with SendScreenBlock (progress
 // 100 x i / B after block i), ConfigEnd (ack), progress 100.
 Transaction UploadScreenCable(const std::vector<uint8_t>& image, int slot);
+// The same with every whole block sent straight from `image` (only the
+// last, padded block is copied): `image` must outlive the transaction.
+Transaction UploadScreenCableHeld(const std::vector<uint8_t>& image, int slot);
 // Request 0x7F with the slot and the chunk count n, then n chunks j with
 // command 0x80 | j >> 16 and j in bytes 2, 3, each followed by 2 ms.
 Transaction UploadScreenReceiver(const std::vector<uint8_t>& image, int slot);

@@ -93,6 +93,30 @@ std::string MemoryText(SimBackend& sim, int k)
     return out.str();
 }
 
+// "screen SLOT [FILE]": the slot's frame count and delay bytes; the raw
+// image written to FILE (by this process) when one is named.
+std::string ScreenSlotText(SimBackend& sim, int k, const QStringList& args)
+{
+    int slot = 0;
+    if (args.isEmpty() || !Number(args[0], slot)) return Error("screen needs a slot number");
+    const SimMemory m = sim.Memory(k);
+    const auto it = m.screenSlots.find(slot);
+    if (it == m.screenSlots.end() || it->second.empty()) return Error("slot " + std::to_string(slot) + " holds no image");
+    const std::vector<uint8_t>& image = it->second;
+    const int frames = image[0];
+    std::ostringstream out;
+    out << "ok\nframes " << frames << "\ndelays";
+    for (int i = 0; i < frames && size_t(1 + i) < image.size(); ++i) out << " " << int(image[size_t(1 + i)]);
+    out << "\nbytes " << image.size() << "\n";
+    if (args.size() > 1) {
+        QFile file(args[1]);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+            file.write(reinterpret_cast<const char*>(image.data()), qint64(image.size())) != qint64(image.size()))
+            return Error("cannot write " + args[1].toStdString());
+    }
+    return out.str();
+}
+
 std::string Fault(SimBackend& sim, int k, const QStringList& args)
 {
     if (args.isEmpty()) return Error("fault needs a name");
@@ -187,6 +211,7 @@ std::string ExecuteSimCommand(SimBackend& sim, const QStringList& input)
         for (const std::string& line : sim.MacroSlots(k)) out += line + "\n";
         return out;
     }
+    if (command == u"screen") return ScreenSlotText(sim, k, words);
     if (command == u"errors") {
         std::string out = "ok\n";
         for (const std::string& e : sim.Errors(k)) out += e + "\n";

@@ -356,8 +356,10 @@ bool SimFirmware::ApplyScreenImage(int slot, std::vector<uint8_t> image)
     const int frames = image.empty() ? 0 : image[0];
     const size_t size = size_t(si.headLength) + size_t(si.width) * size_t(si.height) * 2 * size_t(std::max(frames, 0));
     bool ok = false;
-    if (slot < 1 || slot > si.count)
-        Error("screen image for slot " + std::to_string(slot) + " of " + std::to_string(si.count));
+    // Any slot a byte names but 0: the page sends own animations beyond the
+    // built-in count to the slots after them.
+    if (slot < 1 || slot > 255)
+        Error("screen image for slot " + std::to_string(slot));
     else if (frames < 1 || frames > si.maxFrames)
         Error("screen image of " + std::to_string(frames) + " frames");
     else if (image.size() < size)

@@ -5,6 +5,9 @@
 #include "app/pages/light_page.h"
 #include "app/pages/music_page.h"
 #include "app/pages/macro_page.h"
+#include "app/pages/screen_page.h"
+#include "features/screen/screen_worker.h"
+#include "features/screen/upload_progress.h"
 #include "features/keys/key_map_worker.h"
 #include "app/pages/settings_page.h"
 #include "app/pages/user_light_page.h"
@@ -23,6 +26,42 @@ void PageTasks::ReloadPages()
     // Another keyboard, or the same after a while: what it holds is unknown.
     m_sentLists.Forget();
     if (m_settings) m_settings->Reload();
+    // The keyboard's screen shows the time, and the slot of the selected animation.
+    if (m_screen && m_screen->Enabled()) {
+        const int slot = m_screen->Logic().SelectedSlot();
+        m_device.RunCommand([slot](const CommandContext& c) { SendScreenClock(c, slot); });
+    }
+}
+
+void PageTasks::SaveScreenAnimation()
+{
+    if (m_screen) m_screen->Logic().ExportGifTask();
+}
+
+void PageTasks::MaintainScreenLibrary()
+{
+    if (m_screen) m_screen->Logic().ImportGifTask();
+}
+
+void PageTasks::UploadScreenAnimation()
+{
+    if (!m_screen) return;
+    UploadProgress progress([this](int percent) { m_screen->SetUploadProgress(percent); });
+    bool ran = false;
+    m_device.RunCommand([this, &progress, &ran](const CommandContext& c) {
+        ran = true;
+        SendScreenAnimation(c, DataStore::Instance(), m_screen->Logic(), m_screen->Codec(),
+                            [&progress](int percent) { progress(percent); });
+    });
+    if (!ran) m_screen->Logic().SetUploadResult(ScreenPageLogic::UploadResult::kNotSent);
+}
+
+void PageTasks::WriteScreenClock()
+{
+    if (!m_screen) return;
+    int slot = m_screen->Logic().TakeClockSlot();
+    if (slot < 0) slot = m_screen->Logic().SelectedSlot();
+    m_device.RunCommand([slot](const CommandContext& c) { SendScreenClock(c, slot); });
 }
 
 // Key maps and macro area are kept built from one macro list: each send

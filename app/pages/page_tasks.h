@@ -16,6 +16,7 @@ class LightPage;
 class MusicPage;
 class MacroPage;
 class SettingsPage;
+class ScreenPage;
 class UserLightPage;
 
 class PageTasks final : public NoFeatureTasks {
@@ -39,6 +40,13 @@ public:
 
     // The macro page, when the window has one.
     void SetMacroPage(MacroPage* page) { m_macros = page; }
+
+    void SaveScreenAnimation() override;
+    void UploadScreenAnimation() override;
+    void MaintainScreenLibrary() override;
+    void WriteScreenClock() override;
+    // The screen page, when the window has one.
+    void SetScreenPage(ScreenPage* page) { m_screen = page; }
 
     // The user light page, when the window has one.
     void SetUserLightPage(UserLightPage* page) { m_userLight = page; }
@@ -77,4 +85,5 @@ private:
     std::function<bool()> m_uiBarrier;
     std::vector<std::function<void()>> m_resetSteps;
     std::vector<RestoreFillStep> m_fillSteps;
+    ScreenPage* m_screen = nullptr;
 };

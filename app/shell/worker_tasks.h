@@ -25,10 +25,14 @@ constexpr int kUpdateSoftware = 20;
 constexpr int kUpdateFirmware = 21;
 
 // Tasks from this number on are dropped while the keyboard is not both
-// present and online.
+// present and online, except the screen library's GIF export and import,
+// which only touch files and the store.
 constexpr int kFirstKeyboardTask = 5;
 
-inline bool NeedsKeyboard(int task) { return task >= kFirstKeyboardTask; }
+inline bool NeedsKeyboard(int task)
+{
+    return task >= kFirstKeyboardTask && task != kSaveScreenAnimation && task != kScreenLibrary;
+}
 
 }  // namespace ShellTask
 

@@ -209,9 +209,14 @@ void KeyboardDlg::WaitForTask(int task)
     WaitDlg wait;
     if (!wait.Create(GetSafeHwnd(), CString(), kStyle, WS_EX_TOOLWINDOW, CRect(0, 0, WaitDlg::kSize, WaitDlg::kSize)))
         return;
-    wait.CenterWindow(this);
-    m_waitDialogs[size_t(which)] = &wait;
-    wait.ShowModal(SW_SHOW);
+    RunWaitDialog(which, wait);
+}
+
+void KeyboardDlg::RunWaitDialog(WaitDialog which, MDialog& dialog)
+{
+    dialog.CenterWindow(this);
+    m_waitDialogs[size_t(which)] = &dialog;
+    dialog.ShowModal(SW_SHOW);
     m_waitDialogs[size_t(which)] = nullptr;
 }
 

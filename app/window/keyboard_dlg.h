@@ -96,6 +96,9 @@ public:
     // The wait dialog of a task just queued, until the worker closes it
     // (nothing for a task that closes none).
     void WaitForTask(int task);
+    // Shows a wait dialog the page made (created, not yet shown) modally
+    // until the worker closes that kind of wait dialog.
+    void RunWaitDialog(WaitDialog which, OXA::MDialog& dialog);
     // Firmware: compares the keyboard's release with the layout's version
     // and starts the updater when the keyboard is older; otherwise says it
     // is up to date.

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "features/screen/screen_library_reset.h"
+#include "features/screen/screen_paths.h"
 #include "features/keys/key_binding_encode.h"
 #include "features/lighting/light_mode_worker.h"
 #include "features/lighting/user_light_worker.h"
@@ -44,12 +46,8 @@ RestoreDefaultsValues GatherRestoreDefaults(DataStore& store, const LayoutFile& 
 
 bool ClearScreenLibrary(DataStore& store, const CString& dataFolder, const CString& model)
 {
-    const CString name = model.trimmed();
-    if (dataFolder.isEmpty() || name.isEmpty() || name == u"."_qs || name == u".."_qs || name.contains(u'/') ||
-        name.contains(u'\\'))
-        return false;
-    store.DeleteAllScreenLayers();
-    QDir folder(dataFolder + u"/led/"_qs + name);
-    if (!folder.exists()) return true;
-    return folder.removeRecursively();
+    if (dataFolder.isEmpty()) return false;
+    const CString folder = dataFolder.endsWith(u'/') ? dataFolder : dataFolder + u'/';
+    if (!ResetScreenLibrary(store, ScreenPaths(folder, CString(), model.trimmed()))) return false;
+    return !QFileInfo::exists(folder + u"led/"_qs + model.trimmed());
 }

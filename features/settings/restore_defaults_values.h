@@ -26,8 +26,8 @@ struct RestoreDefaultsSources {
 RestoreDefaultsValues GatherRestoreDefaults(DataStore& store, const LayoutFile& layout, int connectMode,
                                             const RestoreDefaultsSources& sources);
 
-// The screen-animation library of the model: the folder "<data>/led/<model>"
-// with everything in it and the table rows. Nothing for an empty or unsafe
-// model name (the whole library folder would go). False when the folder
-// stayed.
+// The screen-animation library of the model, through the screen library's
+// own reset: the folder "<data>/led/<model>" with everything in it and the
+// table rows. Nothing for an empty or unsafe model name (the whole library
+// folder would go). False when the folder stayed.
 bool ClearScreenLibrary(DataStore& store, const CString& dataFolder, const CString& model);

@@ -15,6 +15,7 @@
 
 #include "gif_writer.h"
 #include "keyboard_pictures.h"
+#include "screen_animations.h"
 #include "skin_painter.h"
 
 using namespace skin;
@@ -464,7 +465,9 @@ int main(int argc, char** argv)
     ProgramIcon(program);
     const int keyboards = WriteKeyboardPictures(data + u"/layouts"_qs);
     const int devices = WriteDevicePictures(data + u"/config.xml"_qs, data + u"/layouts"_qs, program + u"/device"_qs);
-    std::printf("oxa_make_skin: skin written to %s (%d keyboard, %d device pictures)\n", qPrintable(OutputFolder()),
-                keyboards, devices);
+    const int animations =
+        WriteScreenAnimations(data + u"/config.xml"_qs, data + u"/layouts"_qs, program + u"/gif"_qs);
+    std::printf("oxa_make_skin: skin written to %s (%d keyboard, %d device pictures, %d screen animations)\n",
+                qPrintable(OutputFolder()), keyboards, devices, animations);
     return g_failures ? 1 : 0;
 }

@@ -22,6 +22,21 @@ public:
         if (path.isEmpty()) return std::nullopt;
         return path;
     }
+    std::vector<CString> ChooseOpenFiles(const CString& title, const CString& filter) override
+    {
+        const QStringList paths = QFileDialog::getOpenFileNames(nullptr, title, QString(), filter);
+        return std::vector<CString>(paths.begin(), paths.end());
+    }
+    std::optional<CString> ChooseSaveFileWithSuffix(const CString& title, const CString& filter,
+                                                    const CString& suffix) override
+    {
+        QFileDialog dialog(nullptr, title, QString(), filter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setDefaultSuffix(suffix);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+        return dialog.selectedFiles().front();
+    }
     std::optional<CString> ChooseFolder(const CString& title) override
     {
         const QString path = QFileDialog::getExistingDirectory(nullptr, title);

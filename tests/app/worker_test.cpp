@@ -49,7 +49,7 @@ protected:
     ShellWorker worker{queue, device, features, window};
 };
 
-TEST_F(WorkerTest, KeyboardTasksAreDroppedOnePerPassWithTheirWaitDialogsClosed)
+TEST_F(WorkerTest, KeyboardTasksAreDroppedOnePerPassWithTheirWaitDialogsClosedAndTheFileTasksRun)
 {
     struct Case {
         int task;
@@ -58,8 +58,10 @@ TEST_F(WorkerTest, KeyboardTasksAreDroppedOnePerPassWithTheirWaitDialogsClosed)
     const Case cases[] = {
         {6, {"close-main"}},    {7, {}},   {8, {"close-main"}},    {9, {}},
         {10, {}},               {11, {"close-main"}},   {12, {}},  {13, {"close-main"}},
-        {14, {"close-main"}},   {15, {"close-screen"}}, {16, {"close-upload"}},
-        {17, {"close-screen"}}, {19, {}},  {20, {}},  {21, {}},  {5, {}},
+        {14, {"close-main"}},   {16, {"close-upload"}},
+        {19, {}},  {20, {}},  {21, {}},  {5, {}},
+        // The GIF export and import need no keyboard: they run.
+        {15, {"savegif", "close-screen"}}, {17, {"library", "close-screen"}},
     };
     // Present but offline is no better than absent.
     for (const bool present : {false, true}) {

@@ -336,6 +336,23 @@ TEST_F(CommandTest, ScreenUploadByReceiver)
     EXPECT_EQ(UploadScreenAnimation(Context(), {}, 1), CommandOutcome::kRefused);
 }
 
+TEST_F(CommandTest, ABuiltImageGoesToAnySlotAByteNames)
+{
+    Connect(kK75, 0);
+    // Ten frames: 256 + 10 x 110080 bytes in 269 blocks, the last one padded.
+    std::vector<uint8_t> image(256 + 10 * 110080, 0x5A);
+    image[0] = 10;
+    std::vector<int> progress;
+    // Own animations go to the slots after the three built-ins.
+    EXPECT_EQ(UploadScreenImage(Context(), image, 7, [&](int p) { progress.push_back(p); }), CommandOutcome::kDone);
+    EXPECT_EQ(Memory().screenSlots[7], image);
+    ASSERT_EQ(progress.size(), 270u);
+    EXPECT_EQ(progress[268], 100 * 268 / 269);
+    EXPECT_EQ(progress.back(), 100);
+    EXPECT_EQ(UploadScreenImage(Context(), image, 256), CommandOutcome::kRefused);
+    EXPECT_EQ(UploadScreenImage(Context(), {}, 4), CommandOutcome::kRefused);
+}
+
 TEST_F(CommandTest, ReceiverOnlyCommands)
 {
     Connect(kK104, 2);

@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "app/pages/custom_key_dlg.h"
+#include "app/pages/lcd_delay_edit_dlg.h"
+#include "app/pages/led_wait_dlg2.h"
 #include "app/window/close_window_tip_dlg.h"
 #include "app/window/ui_message_box.h"
 #include "app/window/update_tip_dlg.h"
@@ -35,6 +37,8 @@ TEST(DialogTeardown, EveryDialogClosesItsWindowBeforeItsMembersGo)
         {"MPopupWnd", [] { return new MPopupWnd; }},
         {"MenuWnd", [] { return new MenuWnd(nullptr); }},
         {"CComboBoxWnd", [] { return new CComboBoxWnd; }},
+        {"LEDWaitDlg2", [] { return new LEDWaitDlg2; }},
+        {"LCDDelayEditDlg", [] { return new LCDDelayEditDlg(120); }},
     };
     for (const DialogCase& c : cases) {
         SCOPED_TRACE(c.name);
