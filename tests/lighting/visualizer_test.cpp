@@ -5,8 +5,10 @@
 #include <QElapsedTimer>
 #include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "features/lighting/visualizer.h"
@@ -155,6 +157,46 @@ TEST(Visualizer, TheThreadAnalysesOnlyWhileEnabledAndTheStreamIsCorkedOtherwise)
     QThread::msleep(100);
     EXPECT_EQ(v.Frames(), frames);
     EXPECT_GT(LitColumns(v), 0);  // the worker may read while the thread paints
+}
+
+// Opening waits for the sound server (up to 2 s without one). Once the
+// thread runs, an effect shown on the UI thread hands the opening to it and
+// returns at once.
+class SlowServerCapture : public ToneCapture {
+public:
+    bool Open() override
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        return ToneCapture::Open();
+    }
+};
+
+TEST(Visualizer, OpeningNeverHoldsTheCaller)
+{
+    auto owned = std::make_unique<SlowServerCapture>();
+    SlowServerCapture* capture = owned.get();
+    Visualizer v(std::move(owned));
+    auto opensReach = [capture](int n) {
+        QElapsedTimer wait;
+        wait.start();
+        while (wait.elapsed() < 10000) {
+            {
+                std::lock_guard<std::mutex> lock(capture->m);
+                if (capture->opens >= n) return true;
+            }
+            QThread::msleep(20);
+        }
+        return false;
+    };
+    QElapsedTimer t;
+    t.start();
+    v.Start();
+    EXPECT_LT(t.elapsed(), 400);
+    ASSERT_TRUE(opensReach(1)) << "the thread did not open the capture";
+    t.restart();
+    v.OpenCapture();  // an effect shown on the UI thread
+    EXPECT_LT(t.elapsed(), 400);
+    EXPECT_TRUE(opensReach(2)) << "the thread did not reopen the capture";
 }
 
 }  // namespace
