@@ -1,5 +1,6 @@
 #include "app/pages/key_page.h"
 
+#include "app/pages/page_controls.h"
 #include "app/pages/keyboard_picture_fill.h"
 
 #include <QCursor>
@@ -28,6 +29,7 @@
 #include "store/data_store.h"
 
 using namespace OXA;
+using namespace page_controls;
 
 namespace {
 
@@ -47,17 +49,6 @@ constexpr int kChooserWidth = 800, kChooserHeight = 255;
 // Chooser items 500..517 and the language texts that name them.
 constexpr int kSpecialTexts[18] = {252, 270, 271, 272, 230, 231, 232, 233, 234,
                                    235, 236, 273, 274, 275, 276, 277, 278, 279};
-
-template <typename T>
-T* Make(MTabLayout& page, const char16_t* cls, unsigned id, const CString& title = CString(), int visible = 1)
-{
-    return dynamic_cast<T*>(page.CreateControl(QString::fromUtf16(cls), id, CRect(), title, visible, 1));
-}
-
-void Place(MControl* control, int left, int top, int right, int bottom)
-{
-    if (control) control->SetRect(CRect(left, top, right, bottom));
-}
 
 }  // namespace
 
@@ -160,12 +151,7 @@ void KeyPage::Layout(CRect c)
 {
     const int left = c.left + 10, top = c.top + 10, right = c.right - 10, bottom = c.bottom - 10;
     const int listRight = left + 240;
-    auto area = [&](unsigned id, int l, int t, int r, int b) {
-        if (!m_page) return;
-        std::lock_guard lock(m_page->AreasLock());
-        for (MControl* child : m_page->GetAreas())
-            if (child->GetControlID() == id) child->SetRect(CRect(l, t, r, b));
-    };
+    auto area = [&](unsigned id, int l, int t, int r, int b) { PlaceArea(m_page, id, l, t, r, b); };
     area(Id::kListArea, left, top, listRight, bottom);
     for (int i = 0; i < 5; ++i) {
         const int bx = left + 14 + i * 44;

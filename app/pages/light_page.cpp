@@ -1,5 +1,6 @@
 #include "app/pages/light_page.h"
 
+#include "app/pages/page_controls.h"
 #include "app/pages/keyboard_picture_fill.h"
 
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include "store/data_store.h"
 
 using namespace OXA;
+using namespace page_controls;
 
 namespace {
 
@@ -42,30 +44,6 @@ constexpr int kRadioDirection[4] = {1, 0, 2, 3};
 constexpr const char16_t* kRadioImages[4] = {u"img_direction_right.png", u"img_direction_left.png",
                                              u"img_direction_top.png", u"img_direction_bottom.png"};
 constexpr ColourChannel kChannels[3] = {ColourChannel::kRed, ColourChannel::kGreen, ColourChannel::kBlue};
-
-template <typename T>
-T* Make(MTabLayout& page, const char16_t* cls, unsigned id, const CString& title = CString(), int visible = 1)
-{
-    return dynamic_cast<T*>(page.CreateControl(QString::fromUtf16(cls), id, CRect(), title, visible, 1));
-}
-
-MText* Label(MTabLayout& page, unsigned id, const CString& text, int size = 14)
-{
-    auto* label = Make<MText>(page, u"MText", id, text);
-    if (label) {
-        label->SetTextColor(kLabelColour);
-        label->SetAlignment(0, 1);
-        label->EnableVCenter(1);
-        SetFontSize(label, size);
-        label->SetRresponse(0);
-    }
-    return label;
-}
-
-void Place(MControl* control, int left, int top, int right, int bottom)
-{
-    if (control) control->SetRect(CRect(left, top, right, bottom));
-}
 
 }  // namespace
 
@@ -196,12 +174,7 @@ void LightPage::Layout(CRect c)
 {
     const int left = c.left + 10, top = c.top + 10, right = c.right - 10, bottom = c.bottom - 10;
     const int listRight = left + 240;
-    auto area = [&](unsigned id, int l, int t, int r, int b) {
-        if (!m_page) return;
-        std::lock_guard lock(m_page->AreasLock());
-        for (MControl* child : m_page->GetAreas())
-            if (child->GetControlID() == id) child->SetRect(CRect(l, t, r, b));
-    };
+    auto area = [&](unsigned id, int l, int t, int r, int b) { PlaceArea(m_page, id, l, t, r, b); };
     area(Id::kListArea, left, top, listRight, bottom);
     Place(m_effects, left + 10, top + 10, listRight - 10, bottom - 100);
     Place(m_sideLabel, left + 12, bottom - 86, listRight - 10, bottom - 60);

@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QWindow>
 
+#include "app/pages/page_controls.h"
 #include "app/shell/language_texts.h"
 #include "app/shell/worker_tasks.h"
 #include "app/window/control_setup.h"
@@ -28,6 +29,7 @@
 #include "store/data_store.h"
 
 using namespace OXA;
+using namespace page_controls;
 
 namespace {
 
@@ -61,17 +63,6 @@ constexpr unsigned kEditorIds[] = {Id::kPosition, Id::kKeyChoice, Id::kMouseChoi
                                    Id::kStart, Id::kUp, Id::kDown, Id::kDeleteEvent, Id::kEvents, Id::kSave};
 // Every control but the stop button, for the time of a recording.
 constexpr unsigned kPageIds[] = {Id::kMacros, Id::kNew, Id::kImport};
-
-template <typename T>
-T* Make(MTabLayout& page, const char16_t* cls, unsigned id, const CString& title = CString(), int visible = 1)
-{
-    return dynamic_cast<T*>(page.CreateControl(QString::fromUtf16(cls), id, CRect(), title, visible, 1));
-}
-
-void Place(MControl* control, int left, int top, int right, int bottom)
-{
-    if (control) control->SetRect(CRect(left, top, right, bottom));
-}
 
 // Stops the recording when the main window is hidden (to the tray).
 class HideWatch final : public QObject {
@@ -258,12 +249,7 @@ void MacroPage::SetTexts()
 void MacroPage::Layout(CRect c)
 {
     const int left = c.left + 10, top = c.top + 10, right = c.right - 10, bottom = c.bottom - 10;
-    auto area = [&](unsigned id, int l, int t, int r, int b) {
-        if (!m_page) return;
-        std::lock_guard lock(m_page->AreasLock());
-        for (MControl* child : m_page->GetAreas())
-            if (child->GetControlID() == id) child->SetRect(CRect(l, t, r, b));
-    };
+    auto area = [&](unsigned id, int l, int t, int r, int b) { PlaceArea(m_page, id, l, t, r, b); };
     auto at = [&](unsigned id, int l, int t, int r, int b) { Place(Control(id), l, t, r, b); };
 
     // Macro list.

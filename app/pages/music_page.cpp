@@ -3,6 +3,7 @@
 #include <chrono>
 #include <mutex>
 
+#include "app/pages/page_controls.h"
 #include "app/pages/keyboard_picture_fill.h"
 #include "app/shell/language_texts.h"
 #include "app/window/control_setup.h"
@@ -19,6 +20,7 @@
 #include "store/data_store.h"
 
 using namespace OXA;
+using namespace page_controls;
 
 namespace {
 
@@ -33,25 +35,6 @@ constexpr ARGB kLabelColour = 0xFFE6E6E6u;
 constexpr int kSliderThumb = 20;
 constexpr const char16_t* kButtonImages[3] = {u"imgbtn_add.png", u"imgbtn_del.png", u"imgbtn_edit.png"};
 constexpr int kButtonTips[3] = {28, 30, 29};
-
-template <typename T>
-T* Make(MTabLayout& page, const char16_t* cls, unsigned id)
-{
-    return dynamic_cast<T*>(page.CreateControl(QString::fromUtf16(cls), id, CRect(), CString(), 1, 1));
-}
-
-MText* Label(MTabLayout& page, unsigned id)
-{
-    auto* label = Make<MText>(page, u"MText", id);
-    if (label) {
-        label->SetTextColor(kLabelColour);
-        label->SetAlignment(0, 1);
-        label->EnableVCenter(1);
-        SetFontSize(label, 14);
-        label->SetRresponse(0);
-    }
-    return label;
-}
 
 MComboBox* Combo(MTabLayout& page, unsigned id)
 {
@@ -73,11 +56,6 @@ MSlider* Slider0To100(MTabLayout& page, unsigned id, int initial)
         slider->SetShowText(0);
     }
     return slider;
-}
-
-void Place(MControl* control, int left, int top, int right, int bottom)
-{
-    if (control) control->SetRect(CRect(left, top, right, bottom));
 }
 
 void Show(MControl* control, bool shown)
@@ -150,12 +128,7 @@ void MusicPage::Layout(CRect c)
 {
     const int left = c.left + 10, top = c.top + 10, right = c.right - 10, bottom = c.bottom - 10;
     const int listRight = left + 240;
-    auto area = [&](unsigned id, int l, int t, int r, int b) {
-        if (!m_page) return;
-        std::lock_guard lock(m_page->AreasLock());
-        for (MControl* child : m_page->GetAreas())
-            if (child->GetControlID() == id) child->SetRect(CRect(l, t, r, b));
-    };
+    auto area = [&](unsigned id, int l, int t, int r, int b) { PlaceArea(m_page, id, l, t, r, b); };
     area(Id::kListArea, left, top, listRight, bottom);
     for (int i = 0; i < 3; ++i) {
         const int x = left + 14 + i * 44;

@@ -3,6 +3,7 @@
 #include <QCursor>
 #include <QFileInfo>
 
+#include "app/pages/page_controls.h"
 #include "app/pages/lcd_delay_edit_dlg.h"
 #include "app/pages/led_wait_dlg2.h"
 #include "app/shell/language_texts.h"
@@ -30,6 +31,7 @@
 #include "store/data_store.h"
 
 using namespace OXA;
+using namespace page_controls;
 
 namespace {
 
@@ -66,11 +68,6 @@ constexpr ToolButton kTools[] = {
     {Id::kUndo, u"imgbtn_lcd_revoke.png", 885},     {Id::kErase, u"imgbtn_lcd_erase.png", 817},
     {Id::kDeleteFrame, u"imgbtn_lcd_del.png", 818},
 };
-
-void Place(MControl* control, int left, int top, int right, int bottom)
-{
-    if (control) control->SetRect(CRect(left, top, right, bottom));
-}
 
 }  // namespace
 
@@ -227,12 +224,7 @@ void ScreenPage::Layout(CRect c)
     const int x = c.left - 60, y = c.top - 50;
     const int a = c.right - x, b = c.bottom - y;
     auto at = [&](unsigned id, int l, int t, int r, int bo) { Place(Control(id), x + l, y + t, x + r, y + bo); };
-    auto area = [&](unsigned id, int l, int t, int r, int bo) {
-        if (!m_page) return;
-        std::lock_guard lock(m_page->AreasLock());
-        for (MControl* child : m_page->GetAreas())
-            if (child->GetControlID() == id) child->SetRect(CRect(x + l, y + t, x + r, y + bo));
-    };
+    auto area = [&](unsigned id, int l, int t, int r, int bo) { PlaceArea(m_page, id, x + l, y + t, x + r, y + bo); };
     const int top = 55, bottom = b - 2;
     const int mr = std::min(1005, a - 271);  // the middle plate's right edge
     area(Id::kFirstArea, 60, top, 300, bottom);

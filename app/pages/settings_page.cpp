@@ -1,5 +1,6 @@
 #include "app/pages/settings_page.h"
 
+#include "app/pages/page_controls.h"
 #include "app/pages/keyboard_picture_fill.h"
 #include "app/shell/language_texts.h"
 #include "app/window/control_setup.h"
@@ -17,6 +18,7 @@
 #include "store/data_store.h"
 
 using namespace OXA;
+using namespace page_controls;
 
 namespace {
 
@@ -41,25 +43,6 @@ struct LanguageEntry {
 };
 constexpr LanguageEntry kLanguages[3] = {{2052, u"Chinese(简体中文)"}, {1033, u"English"}, {1028, u"繁体中文"}};
 
-template <typename T>
-T* Make(MTabLayout& page, const char16_t* cls, unsigned id, const CString& title = CString(), int visible = 1)
-{
-    return dynamic_cast<T*>(page.CreateControl(QString::fromUtf16(cls), id, CRect(), title, visible, 1));
-}
-
-MText* Label(MTabLayout& page, unsigned id)
-{
-    auto* label = Make<MText>(page, u"MText", id);
-    if (label) {
-        label->SetTextColor(kLabelColour);
-        label->SetAlignment(0, 1);
-        label->EnableVCenter(1);
-        SetFontSize(label, 14);
-        label->SetRresponse(0);
-    }
-    return label;
-}
-
 MComboBox* Choice(MTabLayout& page, unsigned id)
 {
     auto* box = Make<MComboBox>(page, u"MComboBox", id);
@@ -69,11 +52,6 @@ MComboBox* Choice(MTabLayout& page, unsigned id)
         SetFontSize(box, 13);
     }
     return box;
-}
-
-void Place(MControl* control, int left, int top, int right, int bottom)
-{
-    if (control) control->SetRect(CRect(left, top, right, bottom));
 }
 
 void SelectValue(MComboBox* box, std::optional<int> value)
@@ -199,12 +177,7 @@ void SettingsPage::SetTexts()
 void SettingsPage::Layout(CRect c)
 {
     const int left = c.left + 10, top = c.top + 10, right = c.right - 10, bottom = c.bottom - 10;
-    auto area = [&](unsigned id, int l, int t, int r, int b) {
-        if (!m_page) return;
-        std::lock_guard lock(m_page->AreasLock());
-        for (MControl* child : m_page->GetAreas())
-            if (child->GetControlID() == id) child->SetRect(CRect(l, t, r, b));
-    };
+    auto area = [&](unsigned id, int l, int t, int r, int b) { PlaceArea(m_page, id, l, t, r, b); };
     const int pictureBottom = top + 310;
     area(Id::kPictureArea, left, top, right, pictureBottom);
     Place(m_picture, left, top, right, pictureBottom);

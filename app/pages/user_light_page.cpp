@@ -1,5 +1,6 @@
 #include "app/pages/user_light_page.h"
 
+#include "app/pages/page_controls.h"
 #include "app/pages/keyboard_picture_fill.h"
 
 #include <mutex>
@@ -22,6 +23,7 @@
 #include "store/data_store.h"
 
 using namespace OXA;
+using namespace page_controls;
 
 namespace {
 
@@ -42,30 +44,6 @@ constexpr ColourChannel kChannels[3] = {ColourChannel::kRed, ColourChannel::kGre
 constexpr const char16_t* kButtonImages[5] = {u"imgbtn_add.png", u"imgbtn_del.png", u"imgbtn_edit.png",
                                               u"imgbtn_import.png", u"imgbtn_export.png"};
 constexpr int kButtonTips[5] = {28, 30, 29, 26, 27};
-
-template <typename T>
-T* Make(MTabLayout& page, const char16_t* cls, unsigned id, const CString& title = CString(), int visible = 1)
-{
-    return dynamic_cast<T*>(page.CreateControl(QString::fromUtf16(cls), id, CRect(), title, visible, 1));
-}
-
-MText* Label(MTabLayout& page, unsigned id, const CString& text)
-{
-    auto* label = Make<MText>(page, u"MText", id, text);
-    if (label) {
-        label->SetTextColor(kLabelColour);
-        label->SetAlignment(0, 1);
-        label->EnableVCenter(1);
-        SetFontSize(label, 14);
-        label->SetRresponse(0);
-    }
-    return label;
-}
-
-void Place(MControl* control, int left, int top, int right, int bottom)
-{
-    if (control) control->SetRect(CRect(left, top, right, bottom));
-}
 
 }  // namespace
 
@@ -178,12 +156,7 @@ void UserLightPage::Layout(CRect c)
 {
     const int left = c.left + 10, top = c.top + 10, right = c.right - 10, bottom = c.bottom - 10;
     const int listRight = left + 240;
-    auto area = [&](unsigned id, int l, int t, int r, int b) {
-        if (!m_page) return;
-        std::lock_guard lock(m_page->AreasLock());
-        for (MControl* child : m_page->GetAreas())
-            if (child->GetControlID() == id) child->SetRect(CRect(l, t, r, b));
-    };
+    auto area = [&](unsigned id, int l, int t, int r, int b) { PlaceArea(m_page, id, l, t, r, b); };
     area(Id::kListArea, left, top, listRight, bottom);
     for (int i = 0; i < 5; ++i) {
         const int x = left + 14 + i * 44;
