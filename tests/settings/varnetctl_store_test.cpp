@@ -11,19 +11,7 @@
 #include "features/profiles/profile_seed.h"
 #include "platform/user_folders.h"
 #include "store/data_store.h"
-
-namespace {
-
-QString Varnetctl(const QStringList& args, int* code)
-{
-    QProcess p;
-    p.start(QString::fromUtf8(VARNET_BIN_DIR) + u"/varnetctl"_qs, args);
-    if (!p.waitForFinished(60000)) return {};
-    *code = p.exitCode();
-    return QString::fromUtf8(p.readAllStandardOutput()) + QString::fromUtf8(p.readAllStandardError());
-}
-
-}  // namespace
+#include "tests/support/varnetctl_run.h"
 
 TEST(VarnetctlStore, ProfilesAndConfigurationAsJson)
 {
