@@ -22,6 +22,7 @@
 #include "oxa/controls/tab_layout.h"
 #include "oxa/controls/text.h"
 #include "oxa/core/area.h"
+#include "oxa/core/race_annotations.h"
 #include "oxa/core/dialog.h"
 #include "oxa/core/native_window.h"
 #include "oxa/keyboard/record_list.h"
@@ -72,6 +73,10 @@ public:
 protected:
     bool eventFilter(QObject*, QEvent* event) override
     {
+        // The window's own events may have been posted by other threads (a
+        // repaint request from the tick thread): their hand-over through
+        // Qt's queue is made known to the race checker before reading them.
+        RaceAcquire(event);
         if (event->type() == QEvent::Hide && m_onHide) m_onHide();
         return false;
     }
