@@ -1,9 +1,8 @@
 // varnetctl keys: the key bindings a keyboard model's store holds, one line
 // each: profile, layer, key, type, description and the key map entry the
 // program sends for it.
-#include <QFileInfo>
-
 #include "cli/commands.h"
+#include "cli/model_store.h"
 #include "device/catalogue.h"
 #include "device/key_codes.h"
 #include "features/keys/key_binding_encode.h"
@@ -22,16 +21,8 @@ CString EntryText(const std::optional<KeyEntryBytes>& entry)
 
 int ListModel(const CString& dataFolder, const CString& model, int onlyProfile)
 {
-    const CString path = DataStore::DatabasePath(dataFolder, model);
-    if (!QFileInfo(path).isFile()) {
-        Print(u"%1: no store (%2)\n"_qs.arg(model, path));
-        return 0;
-    }
+    if (const std::optional<int> code = OpenModelStore(dataFolder, model, "keys")) return *code;
     DataStore& store = DataStore::Instance();
-    if (!store.OpenForDevice(dataFolder, model)) {
-        PrintError(u"varnetctl keys: cannot open %1\n"_qs.arg(path));
-        return 1;
-    }
     std::vector<ProfileRecord> profiles;
     store.ListProfiles(profiles);
     const std::vector<int> macroIds = MacroIdsInOrder(store);

@@ -2,10 +2,10 @@
 // a key's macro position counts in (position, id, name, events, playback),
 // and the room the keyboard's macro memory has left; --send sends them as
 // the program's macro send does.
-#include <QFileInfo>
 
 #include "cli/commands.h"
 #include "cli/device_session.h"
+#include "cli/model_store.h"
 #include "device/catalogue.h"
 #include "features/macros/macro_area.h"
 #include "features/macros/macro_room.h"
@@ -91,16 +91,8 @@ int RunMacrosCommand(const CommandLine& line)
         return 1;
     }
     const CString dataFolder = DataFolder(catalogue.software.name);
-    const CString path = DataStore::DatabasePath(dataFolder, model);
-    if (!QFileInfo(path).isFile()) {
-        Print(u"%1: no store (%2)\n"_qs.arg(model, path));
-        return 0;
-    }
+    if (const std::optional<int> code = OpenModelStore(dataFolder, model, "macros")) return *code;
     DataStore& store = DataStore::Instance();
-    if (!store.OpenForDevice(dataFolder, model)) {
-        PrintError(u"varnetctl macros: cannot open %1\n"_qs.arg(path));
-        return 1;
-    }
     int status = List(store);
     if (line.send) status = std::max(status, Send(line, catalogue, model, store));
     store.Close();
